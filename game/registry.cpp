@@ -1,0 +1,74 @@
+#include "game/registry.hpp"
+
+#include "game/coins/coin_bit.hpp"
+#include "game/coins/moneda1.hpp"
+#include "game/coins/popups.hpp"
+#include "game/devices/jumpthru.hpp"
+#include "game/flow/banners.hpp"
+#include "game/flow/kill.hpp"
+#include "game/flow/level.hpp"
+#include "game/flow/vars.hpp"
+#include "game/frontend/btn_sonido.hpp"
+#include "game/game.hpp"
+#include "game/hero/controls.hpp"
+#include "game/hero/heroe.hpp"
+#include "game/plain.hpp"
+#include "game/services/adverts.hpp"
+
+namespace zv {
+
+// Draw depths: lower is drawn on top.
+namespace depth {
+constexpr double terrain = 100;
+constexpr double coins = 10;
+constexpr double hero = 0;
+constexpr double popups = -50;
+constexpr double icons = -100;
+constexpr double banners = -1000;
+}  // namespace depth
+
+void register_kinds(rt::kind_registry& r) {
+    // flow
+    r.add<vars>("vars").persistent();
+    r.add<init_level>("init_level");
+    r.add<cartel_level>("cartel_level").sprite("spr_cartel_level");
+    r.add<oni>("oni").sprite("spr_oni").contact("heroe", &oni::touch_hero);
+    r.add<ready>("ready").sprite("spr_ready").depth(depth::banners);
+    r.add<go>("go").sprite("spr_go").depth(depth::banners);
+
+    // hero and controls
+    r.add<heroe>("heroe").sprite("sprite_heroe_parado").depth(depth::hero);
+    r.add<mascara_heroe_enemigos>("mascara_heroe_enemigos").sprite("spr_mascara_heroe_enemigos");
+    r.add<control_icon>("btn_izq").sprite("spr_btn_izq").depth(depth::icons);
+    r.add<control_icon>("btn_der").sprite("spr_btn_der").depth(depth::icons);
+    r.add<control_icon>("btn_salto").sprite("spr_btn_salto").depth(depth::icons);
+    r.add<vk_back>("vk_back");
+
+    // coins
+    r.add<moneda1>("moneda1").sprite("spr_moneda1").depth(depth::coins)
+        .contact("mascara_heroe_enemigos", &moneda1::touch_hit_box);
+    r.add<coin>("coin").sprite("spr_coin").depth(depth::coins - 1);
+    r.add<puntos_subiendo>("puntos_subiendo").depth(depth::popups);
+    r.add<puntos_monstruos_subiendo>("puntos_monstruos_subiendo").depth(depth::popups);
+
+    // terrain: walls and floors, rock blocks, one-way platforms
+    r.add<plain>("solidos").sprite("spr_solidos").fixed().depth(depth::terrain);
+    r.add<plain>("roca").sprite("spr_roca").fixed().depth(depth::terrain);
+    r.add<jumpthru>("jumpthru").sprite("spr_jumpthru").fixed();
+
+    // enemies and hazards
+    r.add<plain>("enemigo_lava").sprite("spr_enemigo_lava").fixed().depth(depth::terrain - 1)
+        .contact_with("mascara_heroe_enemigos", kill_at_self);
+
+    // front end
+    r.add<btn_sonido>("btn_sonido").sprite("spr_btn_sonido").depth(depth::icons);
+
+    // platform services
+    r.add<minutos_publi>("minutos_publi").persistent();
+}
+
+void register_scene_code(rt::world& w) {
+    w.on_scene_start("room_mapa", map_scene_start);
+}
+
+}  // namespace zv

@@ -1,0 +1,67 @@
+// zarvio: the game, and the harness that drives it for tests.
+#include <SDL.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "main/harness.hpp"
+
+namespace {
+
+std::filesystem::path default_data_dir() {
+    // data/ lies beside the executable, so the game runs from any working folder.
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path p = std::filesystem::path(base) / "data";
+        SDL_free(base);
+        if (std::filesystem::exists(p / "sprites")) return p;
+    }
+    return "data";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Zarvio: a small robot, 46 screens, every coin."};
+    zv::run_options o;
+    std::string data_dir, save_dir, scene_file, input, record, trace, dump;
+    std::vector<std::string> shots;
+    app.add_flag("--headless", o.headless, "No window and no audio device; frames run as fast as they can");
+    app.add_option("--frames", o.frames, "Stop after this many frames (exit status 0)")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", o.seed, "Seed the random source: the same seed and input give the same run");
+    app.add_option("--save-dir", save_dir, "Folder of the progress file (default: the per-user data folder)");
+    app.add_option("--platform", o.platform, "Behave as this platform")
+        ->check(CLI::IsMember({"android", "ios", "other"}));
+    app.add_option("--scene", o.scene, "After start-up, go to this scene instead of the menu or the instructions");
+    app.add_option("--scene-file", scene_file, "As --scene, with a scene read from this Tiled map")
+        ->check(CLI::ExistingFile);
+    app.add_option("--input", input, "Apply the input script FILE (one 'FRAME VERB ARGS' a line)");
+    app.add_option("--record", record, "Write the input of this session as an input script");
+    app.add_option("--trace", trace, "Write the run's events as JSON Lines");
+    app.add_option("--dump", dump, "Write the final state as one JSON object");
+    app.add_option("--screenshot", shots, "FRAME:PATH, a PNG of that frame as drawn (repeatable)");
+    app.add_option("--data", data_dir, "The game's data folder (default: data/ beside the executable)");
+    app.add_flag("--check-scenes", o.check_scenes, "Load and check every shipped scene, then exit");
+    CLI11_PARSE(app, argc, argv);
+
+    o.data_dir = data_dir.empty() ? default_data_dir() : std::filesystem::path(data_dir);
+    if (!save_dir.empty()) o.save_dir = save_dir;
+    if (!scene_file.empty()) o.scene_file = scene_file;
+    if (!input.empty()) o.input = input;
+    if (!record.empty()) o.record = record;
+    if (!trace.empty()) o.trace = trace;
+    if (!dump.empty()) o.dump = dump;
+    for (const std::string& s : shots) {
+        auto colon = s.find(':');
+        std::int64_t frame = -1;
+        if (colon != std::string::npos) std::from_chars(s.data(), s.data() + colon, frame);
+        if (colon == std::string::npos || frame < 0 || colon + 1 >= s.size()) {
+            std::cerr << "zarvio: --screenshot takes FRAME:PATH, not \"" << s << "\"\n";
+            return 2;
+        }
+        o.screenshots.push_back({frame, s.substr(colon + 1)});
+    }
+    return zv::run(o);
+}

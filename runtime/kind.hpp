@@ -1,0 +1,104 @@
+#pragma once
+// Entity kinds: one registry, keyed by the names that scene files use.
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/entity.hpp"
+
+namespace rt {
+
+using contact_fn = std::function<void(entity& self, game& g, entity& other)>;
+
+struct contact_rule {
+    std::string other_name;
+    const kind_info* other = nullptr;  // resolved when the registry is sealed
+    contact_fn fn;
+};
+
+struct kind_info {
+    std::string name;
+    int index = 0;                       // registration order
+    std::string parent_name;
+    const kind_info* parent = nullptr;
+    std::string sprite_name;             // default sprite of a new entity
+    double depth = 0;                    // draw depth of a new entity
+    bool persistent = false;             // outlives a scene switch
+    bool fixed = false;                  // never moves once placed (terrain, markers): a cached broad phase
+    bool has_tap = false, has_any_tap = false, has_late_draw = false, has_gui_draw = false;
+    std::function<std::unique_ptr<entity>()> make;
+    std::vector<contact_rule> contacts;  // declared on this kind itself
+    std::vector<const kind_info*> lineage;  // this kind, then its parent, grandparent, ...
+
+    bool is(const kind_info& k) const {
+        for (const kind_info* p = this; p; p = p->parent)
+            if (p == &k) return true;
+        return false;
+    }
+};
+
+class kind_registry;
+
+template <class K> class kind_builder {
+public:
+    kind_builder(kind_registry& r, kind_info& k) : reg_(r), k_(k) {}
+    kind_builder& sprite(std::string name) { k_.sprite_name = std::move(name); return *this; }
+    kind_builder& parent(std::string name) { k_.parent_name = std::move(name); return *this; }
+    kind_builder& depth(double d) { k_.depth = d; return *this; }
+    kind_builder& persistent() { k_.persistent = true; return *this; }
+    kind_builder& fixed() { k_.fixed = true; return *this; }
+    // A handler of this kind for contact with kind `other`, as a member `void f(game&, Other&)`.
+    template <class Other> kind_builder& contact(std::string other, void (K::*fn)(game&, Other&)) {
+        k_.contacts.push_back({std::move(other), nullptr, [fn](entity& self, game& g, entity& o) {
+                                   (static_cast<K&>(self).*fn)(g, static_cast<Other&>(o));
+                               }});
+        return *this;
+    }
+    // ... or as any callable `void(K&, game&, entity&)`.
+    template <class F> kind_builder& contact_with(std::string other, F f) {
+        k_.contacts.push_back({std::move(other), nullptr, [f](entity& self, game& g, entity& o) {
+                                   f(static_cast<K&>(self), g, o);
+                               }});
+        return *this;
+    }
+
+private:
+    kind_registry& reg_;
+    kind_info& k_;
+};
+
+class kind_registry {
+public:
+    template <class K> kind_builder<K> add(std::string name) {
+        static_assert(std::is_base_of_v<entity, K>);
+        kind_info& k = add_kind(std::move(name));
+        k.make = [] { return std::make_unique<K>(); };
+        using tap_t = void (entity::*)(game&);
+        using draw_t = void (entity::*)(const game&, canvas&) const;
+        k.has_tap = !std::is_same_v<decltype(&K::on_tap), tap_t>;
+        k.has_any_tap = !std::is_same_v<decltype(&K::on_any_tap), tap_t>;
+        k.has_late_draw = !std::is_same_v<decltype(&K::on_late_draw), draw_t>;
+        k.has_gui_draw = !std::is_same_v<decltype(&K::on_gui_draw), draw_t>;
+        return kind_builder<K>(*this, k);
+    }
+
+    // Resolves parents and contact partners. Throws on a name that is not registered.
+    void seal();
+
+    const kind_info* find(std::string_view name) const;
+    const kind_info& get(std::string_view name) const;  // throws std::out_of_range naming the kind
+    const std::vector<std::unique_ptr<kind_info>>& all() const { return kinds_; }
+
+private:
+    kind_info& add_kind(std::string name);
+    std::vector<std::unique_ptr<kind_info>> kinds_;
+    std::unordered_map<std::string, kind_info*> by_name_;
+    bool sealed_ = false;
+};
+
+}  // namespace rt

@@ -1,0 +1,239 @@
+#include "runtime/tiled.hpp"
+
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+namespace rt {
+
+namespace {
+
+using json = nlohmann::json;
+
+json read_json(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw scene_error(file.string() + ": cannot open the file");
+    try {
+        return json::parse(in);
+    } catch (const json::exception& e) {
+        throw scene_error(file.string() + ": not a valid JSON map (" + e.what() + ")");
+    }
+}
+
+// Tiled writes the kind as "type" (1.8) or "class" (1.9 and later).
+std::string class_of(const json& j) {
+    if (j.contains("type") && j["type"].is_string() && !j["type"].get<std::string>().empty())
+        return j["type"].get<std::string>();
+    if (j.contains("class") && j["class"].is_string()) return j["class"].get<std::string>();
+    return {};
+}
+
+std::map<std::string, property> properties_of(const json& j, const std::string& where) {
+    std::map<std::string, property> out;
+    if (!j.contains("properties")) return out;
+    if (!j["properties"].is_array()) throw scene_error(where + ": properties must be a list");
+    for (const json& p : j["properties"]) {
+        if (!p.contains("name") || !p.contains("value")) throw scene_error(where + ": a property lacks its name or value");
+        std::string name = p["name"].get<std::string>();
+        const json& v = p["value"];
+        if (v.is_boolean()) out[name] = v.get<bool>();
+        else if (v.is_number()) out[name] = v.get<double>();
+        else if (v.is_string()) out[name] = v.get<std::string>();
+        else throw scene_error(where + ": property " + name + " has a value of an unsupported type");
+    }
+    return out;
+}
+
+struct tile_def {
+    std::string kind;
+    std::map<std::string, property> props;
+};
+
+struct tileset {
+    unsigned firstgid = 1;
+    std::map<unsigned, tile_def> tiles;  // by local id
+    std::string where;
+};
+
+tileset read_tileset(const json& ref, const std::filesystem::path& map_file) {
+    tileset ts;
+    ts.firstgid = ref.value("firstgid", 1u);
+    json data = ref;
+    std::filesystem::path file = map_file;
+    if (ref.contains("source")) {
+        std::string src = ref["source"].get<std::string>();
+        file = map_file.parent_path() / src;
+        if (file.extension() != ".tsj" && file.extension() != ".json")
+            throw scene_error(map_file.string() + ": tileset " + src + " is not a JSON tileset (.tsj)");
+        data = read_json(file);
+    }
+    ts.where = file.string();
+    if (data.contains("tiles")) {
+        for (const json& t : data["tiles"]) {
+            unsigned id = t.at("id").get<unsigned>();
+            std::string where = ts.where + ", tile " + std::to_string(id);
+            ts.tiles[id] = tile_def{class_of(t), properties_of(t, where)};
+        }
+    }
+    return ts;
+}
+
+const tile_def* find_tile(const std::vector<tileset>& sets, unsigned gid, const tileset** owner) {
+    const tileset* best = nullptr;
+    for (const tileset& s : sets)
+        if (s.firstgid <= gid && (!best || s.firstgid > best->firstgid)) best = &s;
+    if (!best) return nullptr;
+    *owner = best;
+    auto it = best->tiles.find(gid - best->firstgid);
+    return it == best->tiles.end() ? nullptr : &it->second;
+}
+
+struct loader {
+    const std::filesystem::path& file;
+    const kind_registry& kinds;
+    const sprite_bank& sprites;
+    scene_data scene;
+    std::vector<tileset> sets;
+    int tile_w = 32, tile_h = 32;
+
+    const sprite_info* sprite_of(const std::string& kind, const std::string& where) {
+        const kind_info* k = kinds.find(kind);
+        if (!k) throw scene_error(where + ": unknown kind \"" + kind + "\"");
+        return k->sprite_name.empty() ? nullptr : sprites.find(k->sprite_name);
+    }
+
+    void layers(const json& list) {
+        for (const json& layer : list) {
+            std::string type = layer.value("type", "");
+            std::string lname = file.string() + ", layer \"" + layer.value("name", "") + "\"";
+            if (type == "group") layers(layer.value("layers", json::array()));
+            else if (type == "tilelayer") tiles(layer, lname);
+            else if (type == "objectgroup") objects(layer, lname);
+            else if (type == "imagelayer") continue;
+            else throw scene_error(lname + ": unknown layer type \"" + type + "\"");
+        }
+    }
+
+    void tiles(const json& layer, const std::string& lname) {
+        if (layer.contains("chunks")) throw scene_error(lname + ": infinite maps are not supported");
+        if (layer.value("encoding", "csv") != "csv" || !layer.contains("data") || !layer["data"].is_array())
+            throw scene_error(lname + ": tile data must be a plain list (CSV encoding)");
+        int w = layer.at("width").get<int>();
+        auto layer_props = properties_of(layer, lname);
+        const json& data = layer["data"];
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            unsigned gid = data[i].get<unsigned>() & 0x0FFFFFFFu;
+            if (gid == 0) continue;
+            int col = static_cast<int>(i) % w, row = static_cast<int>(i) / w;
+            std::string where = lname + ", tile at column " + std::to_string(col) + ", row " + std::to_string(row);
+            const tileset* owner = nullptr;
+            const tile_def* t = find_tile(sets, gid, &owner);
+            if (!t || t->kind.empty()) throw scene_error(where + ": the tile has no kind (set its class)");
+            placed_entity p;
+            p.kind = t->kind;
+            p.where = where;
+            const sprite_info* s = sprite_of(p.kind, where);
+            p.x = col * tile_w + (s ? s->origin_x : 0);
+            p.y = row * tile_h + (s ? s->origin_y : 0);
+            p.properties = layer_props;
+            if (auto it = t->props.find("frame"); it != t->props.end()) p.properties["image_index"] = it->second;
+            for (const auto& [k, v] : t->props)
+                if (k != "frame") p.properties[k] = v;
+            scene.entities.push_back(std::move(p));
+        }
+    }
+
+    void objects(const json& layer, const std::string& lname) {
+        auto layer_props = properties_of(layer, lname);
+        for (const json& o : layer.value("objects", json::array())) {
+            std::string where = file.string() + ", object " + std::to_string(o.value("id", 0));
+            if (o.contains("name") && !o["name"].get<std::string>().empty())
+                where += " \"" + o["name"].get<std::string>() + "\"";
+            placed_entity p;
+            p.where = where;
+            p.kind = class_of(o);
+            std::map<std::string, property> tile_props;
+            if (o.contains("gid")) {
+                const tileset* owner = nullptr;
+                const tile_def* t = find_tile(sets, o["gid"].get<unsigned>() & 0x0FFFFFFFu, &owner);
+                if (t) {
+                    if (p.kind.empty()) p.kind = t->kind;
+                    tile_props = t->props;
+                }
+            }
+            if (p.kind.empty()) throw scene_error(where + ": the object has no kind (set its class)");
+            const sprite_info* s = sprite_of(p.kind, where);
+            double ox = o.value("x", 0.0), oy = o.value("y", 0.0);
+            double w = o.value("width", 0.0), h = o.value("height", 0.0);
+            bool is_point = o.value("point", false) || w <= 0 || h <= 0;
+            if (is_point || !s) {
+                p.x = ox;
+                p.y = oy;
+            } else {
+                // The object's rectangle is the sprite's frame, stretched to fit. Tile objects
+                // stand on their bottom-left corner.
+                if (o.contains("gid")) oy -= h;
+                p.xscale = w / s->frame_width;
+                p.yscale = h / s->frame_height;
+                p.x = ox + s->origin_x * p.xscale;
+                p.y = oy + s->origin_y * p.yscale;
+            }
+            p.angle = -o.value("rotation", 0.0);
+            p.properties = layer_props;
+            for (const auto& [k, v] : tile_props)
+                if (k != "frame") p.properties[k] = v;
+                else p.properties["image_index"] = v;
+            for (const auto& [k, v] : properties_of(o, where)) p.properties[k] = v;
+            scene.entities.push_back(std::move(p));
+        }
+    }
+};
+
+}  // namespace
+
+scene_data load_tiled_scene(const std::filesystem::path& file, const kind_registry& kinds, const sprite_bank& sprites) {
+    json map = read_json(file);
+    loader l{file, kinds, sprites, {}, {}, 32, 32};
+    const std::string f = file.string();
+    if (!map.is_object() || map.value("type", "map") != "map") throw scene_error(f + ": not a Tiled map");
+    if (map.value("orientation", "orthogonal") != "orthogonal") throw scene_error(f + ": only orthogonal maps are supported");
+    if (map.value("infinite", false)) throw scene_error(f + ": infinite maps are not supported");
+    try {
+        l.tile_w = map.at("tilewidth").get<int>();
+        l.tile_h = map.at("tileheight").get<int>();
+        int mw = map.at("width").get<int>(), mh = map.at("height").get<int>();
+        l.scene.name = file.stem().string();
+        l.scene.file = file;
+        l.scene.width = mw * l.tile_w;
+        l.scene.height = mh * l.tile_h;
+        auto props = properties_of(map, f);
+        auto num = [&](const char* k) -> const double* {
+            auto it = props.find(k);
+            return it == props.end() ? nullptr : std::get_if<double>(&it->second);
+        };
+        auto text = [&](const char* k) -> const std::string* {
+            auto it = props.find(k);
+            return it == props.end() ? nullptr : std::get_if<std::string>(&it->second);
+        };
+        if (auto* v = num("scene_width")) l.scene.width = static_cast<int>(*v);
+        if (auto* v = num("scene_height")) l.scene.height = static_cast<int>(*v);
+        if (auto* v = text("background")) {
+            // Tiled's colour properties are #AARRGGBB; the alpha is not used.
+            auto c = parse_color(v->size() == 9 ? "#" + v->substr(3) : *v);
+            if (!c) throw scene_error(f + ": background must be a colour #RRGGBB, not \"" + *v + "\"");
+            l.scene.background = *c;
+        }
+        if (auto* v = text("background_sprite")) {
+            if (!sprites.find(*v)) throw scene_error(f + ": unknown background sprite \"" + *v + "\"");
+            l.scene.background_sprite = *v;
+        }
+        for (const json& ts : map.value("tilesets", json::array())) l.sets.push_back(read_tileset(ts, file));
+        l.layers(map.at("layers"));
+    } catch (const json::exception& e) {
+        throw scene_error(f + ": malformed map (" + e.what() + ")");
+    }
+    return std::move(l.scene);
+}
+
+}  // namespace rt

@@ -1,0 +1,165 @@
+#pragma once
+// The world runs scenes: it owns the entities, runs the frame in its fixed order, applies scene
+// switches at the end of a frame, and offers the overlap tests, sound, effects, input and trace
+// that handlers use.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/broad_phase.hpp"
+#include "runtime/effects.hpp"
+#include "runtime/entity.hpp"
+#include "runtime/input.hpp"
+#include "runtime/kind.hpp"
+#include "runtime/random.hpp"
+#include "runtime/scene_data.hpp"
+#include "runtime/sound.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/trace.hpp"
+
+namespace rt {
+
+class world {
+public:
+    world(const kind_registry& kinds, const sprite_bank& sprites, sound_device& sound);
+    ~world();
+    world(const world&) = delete;
+    world& operator=(const world&) = delete;
+
+    void set_game(game& g) { game_ = &g; }
+    game& the_game() const { return *game_; }
+
+    // ---- scenes
+    // Known scenes by name. Scenes can be added at any time; a switch to an unknown name is
+    // refused with a message on standard error.
+    void add_scene(scene_data s);
+    // Scenes not yet known are asked of the loader when first needed; it returns nullopt for a
+    // name it does not have and throws for a broken file.
+    void set_scene_loader(std::function<std::optional<scene_data>(std::string_view)> loader) {
+        loader_ = std::move(loader);
+    }
+    const scene_data* find_scene(std::string_view name) const;
+    // Code that runs once when the named scene starts, after its placed entities exist.
+    void on_scene_start(std::string name, std::function<void(game&)> fn);
+    // Builds the first scene before frame 0.
+    void start(std::string_view scene);
+    // Asked for in a frame, carried out at its end.
+    void goto_scene(std::string_view name);
+    void restart_scene();
+    void quit();
+    bool quitting() const { return quit_; }
+    const std::string& scene_name() const { return scene_; }
+    const scene_data* scene() const { return current_; }
+    int scene_width() const;
+    int scene_height() const;
+
+    // ---- the frame
+    // Runs steps 1 to 7 of one frame, then any pending switch. Input for the frame must
+    // already be applied.
+    void step();
+    // Step 8: the scene pass in depth order, late draws, the interface layer.
+    void draw(canvas& cv) const;
+    std::int64_t frame() const { return frame_; }
+    // Drawing keeps the effects; a run that never draws does not simulate them.
+    void set_drawing(bool on) { drawing_ = on; }
+
+    // ---- entities
+    entity& create(const kind_info& k, double x, double y);
+    entity& create(std::string_view kind, double x, double y) { return create(kinds_.get(kind), x, y); }
+    template <class K> K& create(double x, double y) {
+        return static_cast<K&>(create(kinds_.get(K::kind_name), x, y));
+    }
+    void destroy(entity& e);
+    entity* find(entity_id id) const;
+    // Changes an entity's kind in place. No handler runs; the C++ type stays, so both kinds
+    // must be made by the same class.
+    void change_kind(entity& e, const kind_info& to);
+
+    const kind_info& kind(std::string_view name) const { return kinds_.get(name); }
+    const kind_registry& kinds() const { return kinds_; }
+    const sprite_info& sprite(std::string_view name) const { return sprites_.get(name); }
+    const sprite_bank& sprites() const { return sprites_; }
+
+    // Every live entity of kind k or its children, in creation order.
+    template <class F> void each(const kind_info& k, F&& f) const {
+        const auto& list = phase_.members(k);
+        for (std::size_t i = 0, n = list.size(); i < n; ++i)
+            if (list[i]->alive()) f(*list[i]);
+    }
+    template <class K, class F> void each(F&& f) const {
+        each(kinds_.get(K::kind_name), [&](entity& e) { f(static_cast<K&>(e)); });
+    }
+    std::size_t count(const kind_info& k) const;
+    bool exists(const kind_info& k) const { return count(k) > 0; }
+    entity* first(const kind_info& k) const;
+    template <class K> K* first() const { return static_cast<K*>(first(kinds_.get(K::kind_name))); }
+    // All live entities in creation order.
+    const std::vector<std::unique_ptr<entity>>& entities() const { return all_; }
+
+    // ---- overlap tests
+    // Would e's collision box, placed with e at (px, py), overlap an entity of kind k?
+    bool place_meeting(const entity& e, double px, double py, const kind_info& k) const;
+    // The first such entity in creation order, or null.
+    entity* instance_place(const entity& e, double px, double py, const kind_info& k) const;
+    bool point_in(const kind_info& k, double px, double py) const;
+    // Distance from e's collision box to a point; 0 inside.
+    static double distance_to_point(const entity& e, double px, double py);
+
+    // ---- services for handlers
+    random& rng() { return rng_; }
+    input& in() { return input_; }
+    const input& in() const { return input_; }
+    trace& tr() { return trace_; }
+    void play_sound(std::string_view name, bool loop = false);
+    void stop_sound(std::string_view name);
+    bool sound_playing(std::string_view name) const;
+    void effect(effect_type t, effect_size s, double x, double y, color c, effect_layer layer);
+    const effects& fx() const { return effects_; }
+    // Trace the entity events (create and destroy) too; they are the bulk of a trace.
+    void trace_entities(bool on) { trace_entities_ = on; }
+
+private:
+    entity& create(const kind_info& k, double x, double y, const placed_entity* placed);
+    static void apply_placement(entity& e, const placed_entity& p);
+    void build_scene(const scene_data& s, bool restart);
+    void apply_pending();
+    void run_timers();
+    void run_taps();
+    void run_motion();
+    void run_contacts();
+    void compact();
+
+    const kind_registry& kinds_;
+    const sprite_bank& sprites_;
+    sound_device& sound_;
+    game* game_ = nullptr;
+
+    std::vector<std::unique_ptr<entity>> all_;     // creation order; the dead are removed at frame end
+    std::unordered_map<entity_id, entity*> by_id_;  // lookups only, never iterated
+    broad_phase phase_;
+    entity_id next_id_ = 1;
+    bool dead_pending_ = false;
+
+    mutable std::unordered_map<std::string, scene_data> scenes_;
+    std::function<std::optional<scene_data>(std::string_view)> loader_;
+    std::unordered_map<std::string, std::function<void(game&)>> scene_start_;
+    std::string scene_;
+    const scene_data* current_ = nullptr;
+    std::string pending_scene_;
+    bool pending_restart_ = false, quit_ = false;
+
+    std::int64_t frame_ = -1;  // the first scene is built "at the end of frame -1"
+    bool drawing_ = false;
+    bool trace_entities_ = true;
+    random rng_;
+    input input_;
+    trace trace_;
+    effects effects_;
+};
+
+}  // namespace rt
