@@ -127,6 +127,12 @@ int run_checked(const run_options& o) {
     w.set_drawing(screen != nullptr);
     w.start("room_inicio");
 
+    std::vector<const rt::kind_info*> watched;
+    for (const auto& name : o.watch) {
+        const rt::kind_info* k = kinds.find(name);
+        if (!k) throw fatal("--watch names an unknown kind " + name);
+        watched.push_back(k);
+    }
     std::map<std::int64_t, std::vector<std::filesystem::path>> shots;
     for (const auto& s : o.screenshots) shots[s.frame].push_back(s.path);
     std::size_t next_event = 0;
@@ -159,6 +165,8 @@ int run_checked(const run_options& o) {
             w.quit();
         }
         w.step();
+        for (const rt::kind_info* k : watched)
+            w.each(*k, [&](const rt::entity& e) { w.tr().event("watch", entity_json(e)); });
         return !w.quitting() && !(o.frames && w.frame() + 1 >= *o.frames);
     };
     auto draw = [&](std::int64_t frame) {

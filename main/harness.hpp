@@ -28,6 +28,7 @@ struct run_options {
     std::optional<std::filesystem::path> trace;
     std::optional<std::filesystem::path> dump;
     std::vector<screenshot_request> screenshots;
+    std::vector<std::string> watch;  // kinds whose entities are written to the trace every frame
     bool check_scenes = false;
 };
 

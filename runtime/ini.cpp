@@ -12,7 +12,10 @@
 #include <stdexcept>
 #include <vector>
 
-#define SI_NO_CONVERSION  // the file is plain ASCII; no wide-character API is used
+// The file is plain ASCII and no wide-character API is used. Debian's header keeps its template
+// bodies behind SI_IMPLEMENTATION; taking them here avoids its library, built for ICU.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
 namespace rt {

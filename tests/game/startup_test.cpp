@@ -1,0 +1,133 @@
+// Start-up: the globals, the progress file at launch, and the first scene.
+#include "tests/game/scenario.hpp"
+
+#include "game/flow/progress.hpp"
+
+using namespace scenario;
+
+namespace {
+
+result launch(run& r, long long frames = 3) { return r.frames(frames).go(); }
+
+std::string first_scene_after_startup(const result& res) {
+    auto scenes = res.events("scene");
+    return scenes.size() >= 2 ? scenes[1]["name"].get<std::string>() : "";
+}
+
+}  // namespace
+
+TEST(startup, first_launch_writes_defaults_and_opens_the_instructions) {
+    run r(temp_dir());
+    result res = launch(r);
+    ASSERT_EQ(res.status, 0) << res.err;
+    auto file = read_progress(r.save_dir());
+    EXPECT_EQ(file["num"], "1");
+    EXPECT_EQ(file["nivel"], "1");
+    EXPECT_EQ(file["score"], "0");
+    EXPECT_EQ(file["musica"], "1");
+    EXPECT_EQ(file["md5"], zv::score_digest(0, 1707));
+    EXPECT_EQ(first_scene_after_startup(res), "room_instrucciones_1");
+    EXPECT_EQ(res.dump["globals"]["estado"], 1);
+    EXPECT_EQ(res.dump["globals"]["gamepad_device"], -1);
+    EXPECT_EQ(res.dump["globals"]["kuki"], "robots.ini");
+    // The switch takes effect at the end of the start-up frame.
+    EXPECT_EQ(res.events("scene")[1]["frame"], 0);
+    auto files = res.events("file");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0]["keys"]["num"], "1");
+}
+
+struct level_case {
+    std::string stored;
+    std::string scene;
+    std::string nivel_after;
+};
+
+class startup_by_level : public ::testing::TestWithParam<level_case> {};
+
+TEST_P(startup_by_level, opens_the_menu_from_level_two_on) {
+    const auto& c = GetParam();
+    run r(temp_dir());
+    r.progress("[dummy]\nnivel = " + c.stored + "\nscore = 12000\nmusica = 0\nnum = 4\nmd5 = stored\n");
+    result res = launch(r);
+    ASSERT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(first_scene_after_startup(res), c.scene);
+    auto file = read_progress(r.save_dir());
+    EXPECT_EQ(file["num"], "5");
+    EXPECT_EQ(file["nivel"], c.nivel_after);
+    EXPECT_EQ(file["score"], "12000");
+    EXPECT_EQ(file["musica"], "0");
+    EXPECT_EQ(res.dump["globals"]["num_ejecuciones"], 5);
+}
+
+// Edited files: anything outside 1 to 46, or not a number, still leaves a playable game.
+INSTANTIATE_TEST_SUITE_P(levels, startup_by_level,
+                         ::testing::Values(level_case{"1", "room_instrucciones_1", "1"},
+                                           level_case{"2", "room_menu", "2"},
+                                           level_case{"46", "room_menu", "46"},
+                                           level_case{"0", "room_instrucciones_1", "1"},
+                                           level_case{"-7", "room_instrucciones_1", "1"},
+                                           level_case{"99", "room_menu", "46"},
+                                           level_case{"banana", "room_instrucciones_1", "1"}));
+
+TEST(startup, digest_is_written_only_at_level_one) {
+    run above(temp_dir() / "above");
+    above.progress("[dummy]\nnivel = 3\nscore = 5000\nmd5 = kept\n");
+    ASSERT_EQ(launch(above).status, 0);
+    EXPECT_EQ(read_progress(above.save_dir())["md5"], "kept");
+
+    run at_one(temp_dir() / "one");
+    at_one.progress("[dummy]\nnivel = 1\nscore = 1000\nmd5 = stale\n");
+    ASSERT_EQ(launch(at_one).status, 0);
+    EXPECT_EQ(read_progress(at_one.save_dir())["md5"], zv::score_digest(1000, 1707));
+}
+
+TEST(startup, launch_counter_grows_by_one_each_launch) {
+    auto dir = temp_dir();
+    for (int i = 1; i <= 3; ++i) {
+        run r(dir);
+        ASSERT_EQ(launch(r).status, 0);
+        EXPECT_EQ(read_progress(r.save_dir())["num"], std::to_string(i));
+    }
+}
+
+TEST(startup, only_android_initialises_the_advertising_service) {
+    for (std::string platform : {"android", "ios", "other"}) {
+        run r(temp_dir() / platform);
+        result res = r.platform(platform).frames(2).go();
+        ASSERT_EQ(res.status, 0) << res.err;
+        std::vector<std::string> calls;
+        for (const auto& e : res.events("service")) calls.push_back(e["call"]);
+        if (platform == "android") {
+            std::vector<std::string> expected{"keep_awake", "ads_init", "ads_init_interstitial"};
+            EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3), expected);
+        } else {
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), "ads_init"), 0) << platform;
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), "keep_awake"), 0) << platform;
+        }
+    }
+}
+
+TEST(startup, a_failed_write_keeps_the_old_file_and_warns) {
+    run r(temp_dir());
+    r.progress("[dummy]\nnivel = 4\nscore = 3000\nnum = 2\n");
+    // A folder where the temporary file would go makes the write fail, even for root.
+    std::filesystem::create_directories(r.save_dir() / "robots.ini.tmp");
+    result res = launch(r);
+    ASSERT_EQ(res.status, 0);
+    EXPECT_NE(res.err.find("warning"), std::string::npos) << res.err;
+    auto file = read_progress(r.save_dir());
+    EXPECT_EQ(file["num"], "2");
+    EXPECT_EQ(file["nivel"], "4");
+    // The game goes on with what it read.
+    EXPECT_EQ(res.dump["globals"]["nivel"], 4);
+    EXPECT_EQ(res.dump["globals"]["num_ejecuciones"], 3);
+}
+
+TEST(score_digest, is_md5_of_the_offset_score_in_utf16) {
+    // Worked out by hand from the text "-1707", "-707" and "50293" as UTF-16LE bytes.
+    EXPECT_EQ(zv::score_digest(0, 1707), "40713ab5a1b3b3e144f9b7510e310a77");
+    EXPECT_EQ(zv::score_digest(1000, 1707), "45a7f277557e487e40970e66f526916e");
+    EXPECT_EQ(zv::score_digest(52000, 1707), "0e54db256b5a414507c4c87947467a4f");
+    EXPECT_EQ(zv::score_digest(0, 0), "a46c3b54f2c9871cd81daf7a932499c0");
+}
