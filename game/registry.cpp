@@ -4,6 +4,7 @@
 #include "game/coins/moneda1.hpp"
 #include "game/coins/popups.hpp"
 #include "game/devices/jumpthru.hpp"
+#include "game/enemies/enemigo_7.hpp"
 #include "game/flow/banners.hpp"
 #include "game/flow/kill.hpp"
 #include "game/flow/level.hpp"
@@ -59,6 +60,13 @@ void register_kinds(rt::kind_registry& r) {
     // enemies and hazards
     r.add<plain>("enemigo_lava").sprite("spr_enemigo_lava").fixed().depth(depth::terrain - 1)
         .contact_with("mascara_heroe_enemigos", kill_at_self);
+
+    r.add<enemigo_7>("enemigo_7").sprite("spr_enemigo_7")
+        .contact("punto_de_control_7", &enemigo_7::reverse)
+        .contact_with("mascara_heroe_enemigos", kill_at_self)
+        .contact_with("moneda1", steal_touched_coin);
+    // markers that steer monsters
+    r.add<plain>("punto_de_control_7").sprite("spr_marcador").fixed();
 
     // front end
     r.add<btn_sonido>("btn_sonido").sprite("spr_btn_sonido").depth(depth::icons);

@@ -133,6 +133,11 @@ int run_checked(const run_options& o) {
         if (!k) throw fatal("--watch names an unknown kind " + name);
         watched.push_back(k);
     }
+    if (!watched.empty())
+        w.set_frame_observer([&] {
+            for (const rt::kind_info* k : watched)
+                w.each(*k, [&](const rt::entity& e) { w.tr().event("watch", entity_json(e)); });
+        });
     std::map<std::int64_t, std::vector<std::filesystem::path>> shots;
     for (const auto& s : o.screenshots) shots[s.frame].push_back(s.path);
     std::size_t next_event = 0;
@@ -165,8 +170,6 @@ int run_checked(const run_options& o) {
             w.quit();
         }
         w.step();
-        for (const rt::kind_info* k : watched)
-            w.each(*k, [&](const rt::entity& e) { w.tr().event("watch", entity_json(e)); });
         return !w.quitting() && !(o.frames && w.frame() + 1 >= *o.frames);
     };
     auto draw = [&](std::int64_t frame) {

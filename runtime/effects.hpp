@@ -32,11 +32,13 @@ private:
     struct particle {
         double x, y, hs, vs, grav, drag;
         double radius, grow;
-        color c;
+        color core, c;      // the centre of the disc and its rim
         double alpha, fade;
-        int life;
+        int life, max_life;
+        int twinkle;        // 0: steady; otherwise the phase of its flicker
         effect_layer layer;
         bool additive;
+        bool soft;          // drawn with a fainter halo round it
     };
     std::vector<particle> particles_;
     random rng_;

@@ -64,8 +64,9 @@ void world::build_scene(const scene_data& s, bool restart) {
             e->alive_ = false;
             by_id_.erase(e->id_);
         }
-    std::erase_if(all_, [](const std::unique_ptr<entity>& e) { return !e->alive_; });
+    // The broad phase still reads the entities it drops, so it goes first.
     phase_.drop_dead();
+    std::erase_if(all_, [](const std::unique_ptr<entity>& e) { return !e->alive_; });
     effects_.clear();
 
     scene_ = s.name;
@@ -286,6 +287,7 @@ void world::step() {
     // 7. contacts
     run_contacts();
     if (drawing_) effects_.advance();
+    if (observer_) observer_();
 
     compact();
     apply_pending();

@@ -120,6 +120,9 @@ public:
     bool sound_playing(std::string_view name) const;
     void effect(effect_type t, effect_size s, double x, double y, color c, effect_layer layer);
     const effects& fx() const { return effects_; }
+    // Called at the end of every frame's simulation, before a pending switch is carried out,
+    // so that an observer sees the frame's last state (the harness's watch).
+    void set_frame_observer(std::function<void()> fn) { observer_ = std::move(fn); }
     // Trace the entity events (create and destroy) too; they are the bulk of a trace.
     void trace_entities(bool on) { trace_entities_ = on; }
 
@@ -155,6 +158,7 @@ private:
 
     std::int64_t frame_ = -1;  // the first scene is built "at the end of frame -1"
     bool drawing_ = false;
+    std::function<void()> observer_;
     bool trace_entities_ = true;
     random rng_;
     input input_;

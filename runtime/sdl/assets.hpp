@@ -1,0 +1,52 @@
+#pragma once
+// The pictures, loaded the first time they are drawn: start-up only checks that the files are
+// there, so the first frame costs only what it shows.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <SDL.h>
+
+#include "runtime/sdl/font.hpp"
+#include "runtime/sdl/sdl_ptr.hpp"
+#include "runtime/sprite.hpp"
+
+namespace rt::sdl {
+
+std::filesystem::path sprite_sheet_path(const std::filesystem::path& data_dir, const sprite_info& s);
+std::filesystem::path font_path(const std::filesystem::path& data_dir);
+
+// Checks that every sprite's sheet and the font's files exist, without decoding anything, and
+// reads the font's glyph table. Throws std::runtime_error naming the first missing file.
+font_data check_assets(const std::filesystem::path& data_dir, const sprite_bank& sprites);
+
+struct picture {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;  // no pixel lets the background through
+};
+
+class asset_store final {
+public:
+    asset_store(SDL_Renderer* r, std::filesystem::path data_dir) : renderer_(r), data_dir_(std::move(data_dir)) {}
+
+    // Null when the sheet cannot be read; that is reported once, naming the file.
+    const picture* sheet(const sprite_info& s);
+    const picture* font_picture(const font_data& f);
+
+private:
+    const picture* load(const std::filesystem::path& file, std::string_view what);
+
+    struct entry {
+        texture_ptr texture;
+        picture pic;
+    };
+    SDL_Renderer* renderer_;
+    std::filesystem::path data_dir_;
+    std::unordered_map<std::string, entry> by_file_;  // a broken file is kept with no texture
+    std::unordered_map<std::string, const picture*> by_sprite_;
+    const picture* font_ = nullptr;
+    bool font_tried_ = false;
+};
+
+}  // namespace rt::sdl

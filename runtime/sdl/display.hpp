@@ -1,0 +1,56 @@
+#pragma once
+// Where frames go: a window (or, headless, a picture in memory), the renderer that paints it,
+// and the 910 x 512 picture that every frame is drawn into before it is scaled to the window.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <SDL.h>
+
+#include "runtime/sdl/sdl_ptr.hpp"
+
+namespace rt::sdl {
+
+enum class renderer_pick { automatic, software, accelerated };
+// ZARVIO_RENDERER's value; anything but "software" or "accelerated" leaves the choice to us.
+renderer_pick renderer_pick_from(const char* value);
+// True for the OpenGL renderer strings of drivers that draw with the processor.
+bool is_software_gl(std::string_view gl_renderer);
+
+class display final {
+public:
+    // Throws std::runtime_error when there is no display or no renderer.
+    display(const std::string& title, bool headless, renderer_pick pick);
+    ~display() = default;
+    display(const display&) = delete;
+    display& operator=(const display&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_.get(); }
+    SDL_Window* window() const { return window_.get(); }
+    bool accelerated() const { return accelerated_; }
+    std::string_view renderer_name() const;
+
+    // Points the renderer at the frame's picture.
+    void begin();
+    // Writes the picture as drawn so far to a PNG; throws std::runtime_error on failure.
+    void save(const std::filesystem::path& png);
+    // Shows the picture in the window, letterboxed.
+    void present();
+    void toggle_fullscreen();
+    // Window size in the units of mouse positions.
+    void window_size(double& w, double& h) const;
+
+private:
+    void create_renderer(renderer_pick pick);
+    bool try_accelerated(bool refuse_software_gl);
+    void use_software();
+
+    window_ptr window_;
+    surface_ptr surface_;    // headless: the picture itself
+    renderer_ptr renderer_;
+    texture_ptr target_;     // windowed: the picture, scaled to the window when shown
+    bool accelerated_ = false;
+};
+
+}  // namespace rt::sdl

@@ -1,0 +1,175 @@
+#include "runtime/sdl/platform.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include <SDL.h>
+
+#include "runtime/sdl/assets.hpp"
+#include "runtime/sdl/display.hpp"
+#include "runtime/sdl/font.hpp"
+#include "runtime/sdl/sdl_canvas.hpp"
+#include "runtime/sdl/sdl_input.hpp"
+#include "runtime/sdl/sdl_sound.hpp"
+#include "runtime/sdl/step_clock.hpp"
+
+namespace rt::sdl {
+
+namespace {
+// One SDL subsystem for as long as the platform lives.
+class subsystem final {
+public:
+    explicit subsystem(Uint32 flags) : flags_(flags) {
+        if (flags_ && SDL_InitSubSystem(flags_) != 0)
+            throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+    }
+    ~subsystem() {
+        if (flags_) SDL_QuitSubSystem(flags_);
+    }
+    subsystem(const subsystem&) = delete;
+    subsystem& operator=(const subsystem&) = delete;
+
+private:
+    Uint32 flags_;
+};
+
+Uint32 hints_then_flags(bool headless) {
+    // Under test drivers and on a desktop where the game is not in front, no window has the
+    // focus, and SDL would drop every gamepad event.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // Headless runs are driven by a harness that may never poll: Ctrl+C must still stop them.
+    if (headless) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+}
+
+// Paused, the game looks for its window's return about this often.
+constexpr auto paused_wait = std::chrono::milliseconds(16);
+}  // namespace
+
+struct platform::impl {
+    impl(const platform_options& o, const sprite_bank& sprites)
+        : options(o),
+          font(check_assets(o.data_dir, sprites)),
+          sdl(hints_then_flags(o.headless)),
+          screen(o.title, o.headless, renderer_pick_from(std::getenv("ZARVIO_RENDERER"))),
+          assets(screen.renderer(), o.data_dir),
+          painter(screen.renderer(), assets, font),
+          clock(SDL_GetPerformanceFrequency()) {
+        if (o.headless) {
+            sound = std::make_unique<headless_sound>();
+        } else {
+            auto m = std::make_unique<mixer_sound>(o.data_dir / "sounds");
+            mixer = m.get();
+            sound = std::move(m);
+        }
+    }
+
+    void resume_if_back() {
+        bool now_paused = !focused || minimized;
+        if (was_paused && !now_paused) clock.reset(SDL_GetPerformanceCounter());
+        was_paused = now_paused;
+    }
+
+    void window_event(const SDL_WindowEvent& w) {
+        switch (w.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED: minimized = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: minimized = false; break;
+        default: break;
+        }
+    }
+
+    platform_options options;
+    font_data font;
+    subsystem sdl;
+    display screen;
+    asset_store assets;
+    sdl_canvas painter;
+    device_events devices;
+    std::unique_ptr<sound_device> sound;
+    mixer_sound* mixer = nullptr;
+    step_clock clock;
+    bool clock_started = false;
+    bool focused = true, minimized = false, was_paused = false;
+    bool shown = false;
+};
+
+platform::platform(const platform_options& options, const sprite_bank& sprites)
+    : p_(std::make_unique<impl>(options, sprites)) {}
+
+platform::~platform() = default;
+
+void platform::poll(const std::function<void(const input_event&)>& sink) {
+    if (p_->options.headless) return;
+    double w = 0, h = 0;
+    p_->screen.window_size(w, h);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_WINDOWEVENT:
+            p_->window_event(e.window);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) p_->screen.window_size(w, h);
+            continue;
+        case SDL_APP_WILLENTERBACKGROUND: p_->minimized = true; continue;
+        case SDL_APP_DIDENTERFOREGROUND: p_->minimized = false; continue;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                                  ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                                   (e.key.keysym.mod & KMOD_ALT)))) {
+                p_->screen.toggle_fullscreen();
+                p_->screen.window_size(w, h);
+            }
+            break;
+        default: break;
+        }
+        p_->devices.translate(e, w, h, sink);
+    }
+    p_->resume_if_back();
+}
+
+bool platform::paused() const { return !p_->focused || p_->minimized; }
+
+int platform::due_steps() {
+    if (paused()) {
+        std::this_thread::sleep_for(paused_wait);
+        return 0;
+    }
+    auto& clock = p_->clock;
+    if (!p_->clock_started) {
+        clock.reset(SDL_GetPerformanceCounter());
+        p_->clock_started = true;
+    }
+    for (;;) {
+        auto now = SDL_GetPerformanceCounter();
+        if (int n = clock.take(now); n > 0) return n;
+        // No vsync holds the loop back (the software renderer has none): sleep, never spin.
+        auto ticks = clock.ticks_until_due(now);
+        auto ns = ticks * 1'000'000'000ull / clock.ticks_per_second();
+        std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+    }
+}
+
+canvas& platform::begin_frame() {
+    p_->screen.begin();
+    return p_->painter;
+}
+
+void platform::end_frame(const std::filesystem::path* screenshot) {
+    if (screenshot) p_->screen.save(*screenshot);
+    p_->screen.present();
+    if (!p_->shown) {
+        p_->shown = true;
+        if (p_->mixer) p_->mixer->allow_open();
+    }
+}
+
+sound_device& platform::sound() { return *p_->sound; }
+
+}  // namespace rt::sdl

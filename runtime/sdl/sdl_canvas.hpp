@@ -1,0 +1,42 @@
+#pragma once
+// The canvas painted by an SDL renderer, onto whatever target the renderer has at the time.
+#include <vector>
+
+#include <SDL.h>
+
+#include "runtime/canvas.hpp"
+#include "runtime/sdl/assets.hpp"
+#include "runtime/sdl/font.hpp"
+
+namespace rt::sdl {
+
+// Segments of the fan that makes a circle: enough that the rim never shows corners.
+int circle_segments(double radius);
+
+class sdl_canvas final : public canvas {
+public:
+    sdl_canvas(SDL_Renderer* r, asset_store& assets, const font_data& font) : r_(r), assets_(assets), font_(font) {}
+
+    void clear(color c) override;
+    void sprite(const sprite_info& s, int frame, double x, double y, double xscale, double yscale, double angle,
+                double alpha, color tint) override;
+    void text(double x, double y, std::string_view text, color c, double alpha, halign align) override;
+    void set_blend(blend_mode mode) override { blend_ = mode; }
+    void triangle_strip(std::span<const vertex> vertices) override;
+    void circle(double x, double y, double radius, color centre, color rim, double alpha) override;
+    void rect(double x1, double y1, double x2, double y2, color c, double alpha) override;
+
+private:
+    void use_draw_blend(bool opaque);
+
+    SDL_Renderer* r_;
+    asset_store& assets_;
+    const font_data& font_;
+    blend_mode blend_ = blend_mode::normal;
+    // Kept between calls, so that a frame's drawing allocates nothing once it has warmed up.
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<placed_glyph> glyphs_;
+};
+
+}  // namespace rt::sdl
