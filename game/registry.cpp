@@ -9,7 +9,7 @@
 #include "game/flow/kill.hpp"
 #include "game/flow/level.hpp"
 #include "game/flow/vars.hpp"
-#include "game/frontend/btn_sonido.hpp"
+#include "game/frontend/register.hpp"
 #include "game/game.hpp"
 #include "game/hero/controls.hpp"
 #include "game/hero/heroe.hpp"
@@ -68,8 +68,7 @@ void register_kinds(rt::kind_registry& r) {
     // markers that steer monsters
     r.add<plain>("punto_de_control_7").sprite("spr_marcador").fixed();
 
-    // front end
-    r.add<btn_sonido>("btn_sonido").sprite("spr_btn_sonido").depth(depth::icons);
+    register_frontend_kinds(r);
 
     // platform services
     r.add<minutos_publi>("minutos_publi").persistent();
@@ -77,6 +76,7 @@ void register_kinds(rt::kind_registry& r) {
 
 void register_scene_code(rt::world& w) {
     w.on_scene_start("room_mapa", map_scene_start);
+    register_frontend_scenes(w);
 }
 
 }  // namespace zv

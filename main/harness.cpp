@@ -75,6 +75,16 @@ std::function<std::optional<rt::scene_data>(std::string_view)> scene_loader(cons
     };
 }
 
+std::vector<std::string> read_scene_order(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw fatal("cannot open the scene order " + file.string());
+    try {
+        return nlohmann::json::parse(in).at("order").get<std::vector<std::string>>();
+    } catch (const nlohmann::json::exception& e) {
+        throw fatal("scene order " + file.string() + ": " + e.what());
+    }
+}
+
 int run_checked(const run_options& o) {
     const std::filesystem::path& data = o.data_dir;
     rt::sprite_bank sprites = rt::sprite_bank::load(data / "sprites" / "sprites.json");
@@ -124,6 +134,7 @@ int run_checked(const run_options& o) {
     game g(w, cfg, l, svc.services());
     w.set_game(g);
     register_scene_code(w);
+    w.set_scene_order(read_scene_order(data / "scenes" / "order.json"));
     w.set_drawing(screen != nullptr);
     w.start("room_inicio");
 
@@ -169,6 +180,9 @@ int run_checked(const run_options& o) {
             w.tr().event("service", {{"call", "quit"}});
             w.quit();
         }
+        svc.tick(w.in());
+        // Under an advert the game waits: no frame runs until it is closed.
+        if (svc.blocking() && !w.quitting()) return !(o.frames && w.frame() + 1 >= *o.frames);
         w.step();
         return !w.quitting() && !(o.frames && w.frame() + 1 >= *o.frames);
     };
@@ -176,6 +190,7 @@ int run_checked(const run_options& o) {
         auto it = shots.find(frame);
         rt::canvas& cv = screen->begin_frame();
         w.draw(cv);
+        svc.draw_overlay(cv);
         if (it == shots.end()) {
             screen->end_frame();
             return;
@@ -184,6 +199,7 @@ int run_checked(const run_options& o) {
             if (i > 0) {
                 rt::canvas& again = screen->begin_frame();
                 w.draw(again);
+                svc.draw_overlay(again);
             }
             screen->end_frame(&it->second[i]);
         }

@@ -15,4 +15,6 @@ void desktop_services::command(const std::string& line) {
     (void)headless_;
 }
 
+void desktop_services::tick(const rt::input&) {}
+
 }  // namespace zv

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/canvas.hpp"
+#include "runtime/input.hpp"
 #include "runtime/services.hpp"
 
 namespace zv {
@@ -16,6 +18,13 @@ public:
     rt::services services() { return {&quiet_, &quiet_, &quiet_, &quiet_}; }
     // A script line such as "ads loaded" or "services unavailable".
     void command(const std::string& line);
+    // Once a frame, before the simulation: the services see the frame's input (closing an
+    // advert, answering a prompt) and run their own clocks.
+    void tick(const rt::input& in);
+    // While an advert covers the screen the game waits under it.
+    bool blocking() const { return false; }
+    // Drawn over the game: an advert, a notice.
+    void draw_overlay(rt::canvas& cv) const { (void)cv; }
 
 private:
     bool headless_;

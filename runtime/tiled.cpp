@@ -219,8 +219,11 @@ scene_data load_tiled_scene(const std::filesystem::path& file, const kind_regist
         if (auto* v = num("scene_width")) l.scene.width = static_cast<int>(*v);
         if (auto* v = num("scene_height")) l.scene.height = static_cast<int>(*v);
         if (auto* v = text("background")) {
-            // Tiled's colour properties are #AARRGGBB; the alpha is not used.
-            auto c = parse_color(v->size() == 9 ? "#" + v->substr(3) : *v);
+            // Tiled's colour properties are #AARRGGBB; the alpha is not used. (Built in place:
+            // g++ 12 at -O3 warns falsely of overlapping copies in "#" + substr.)
+            std::string hex = *v;
+            if (hex.size() == 9) hex.replace(0, 3, 1, '#');
+            auto c = parse_color(hex);
             if (!c) throw scene_error(f + ": background must be a colour #RRGGBB, not \"" + *v + "\"");
             l.scene.background = *c;
         }

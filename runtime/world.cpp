@@ -47,6 +47,15 @@ void world::goto_scene(std::string_view name) {
     pending_restart_ = false;
 }
 
+void world::goto_next_scene() {
+    auto it = std::find(order_.begin(), order_.end(), scene_);
+    if (it == order_.end() || it + 1 == order_.end()) {
+        std::cerr << "zarvio: no scene follows " << scene_ << " in the scene order\n";
+        return;
+    }
+    goto_scene(*(it + 1));
+}
+
 void world::restart_scene() {
     pending_scene_.clear();
     pending_restart_ = true;

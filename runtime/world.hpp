@@ -54,6 +54,9 @@ public:
     void quit();
     bool quitting() const { return quit_; }
     const std::string& scene_name() const { return scene_; }
+    // The order of the scenes, for "go on to the next scene".
+    void set_scene_order(std::vector<std::string> order) { order_ = std::move(order); }
+    void goto_next_scene();
     const scene_data* scene() const { return current_; }
     int scene_width() const;
     int scene_height() const;
@@ -152,6 +155,7 @@ private:
     std::function<std::optional<scene_data>(std::string_view)> loader_;
     std::unordered_map<std::string, std::function<void(game&)>> scene_start_;
     std::string scene_;
+    std::vector<std::string> order_;
     const scene_data* current_ = nullptr;
     std::string pending_scene_;
     bool pending_restart_ = false, quit_ = false;
