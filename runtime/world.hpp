@@ -115,6 +115,8 @@ public:
 
     // ---- services for handlers
     random& rng() { return rng_; }
+    // Drawing's own random source: a run's simulation is the same whether or not it is drawn.
+    random& draw_rng() const { return draw_rng_; }
     input& in() { return input_; }
     const input& in() const { return input_; }
     trace& tr() { return trace_; }
@@ -165,6 +167,7 @@ private:
     std::function<void()> observer_;
     bool trace_entities_ = true;
     random rng_;
+    mutable random draw_rng_{0xd7a3};
     input input_;
     trace trace_;
     effects effects_;
