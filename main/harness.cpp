@@ -160,8 +160,26 @@ int run_checked(const run_options& o) {
     std::vector<rt::input_event> waiting;
     auto hold = [&](const rt::input_event& e) { waiting.push_back(e); };
 
-    // One frame: its input, its simulation; true while the run goes on.
-    auto step = [&]() {
+    // One frame: its input and its simulation; drawn when asked, then its switch carried out.
+    // False once the run is over.
+    auto draw = [&](const std::vector<std::filesystem::path>* paths) {
+        rt::canvas& cv = screen->begin_frame();
+        w.draw(cv);
+        svc.draw_overlay(cv);
+        if (!paths) {
+            screen->end_frame();
+            return;
+        }
+        for (std::size_t i = 0; i < paths->size(); ++i) {
+            if (i > 0) {
+                rt::canvas& again = screen->begin_frame();
+                w.draw(again);
+                svc.draw_overlay(again);
+            }
+            screen->end_frame(&(*paths)[i]);
+        }
+    };
+    auto step = [&](bool show) {
         std::int64_t f = w.frame() + 1;
         w.in().begin_frame();
         for (const auto& e : waiting) apply(e);
@@ -181,46 +199,30 @@ int run_checked(const run_options& o) {
             w.quit();
         }
         svc.tick(w.in());
+        bool last = o.frames && f + 1 >= *o.frames;
         // Under an advert the game waits: no frame runs until it is closed.
-        if (svc.blocking() && !w.quitting()) return !(o.frames && w.frame() + 1 >= *o.frames);
-        w.step();
-        return !w.quitting() && !(o.frames && w.frame() + 1 >= *o.frames);
-    };
-    auto draw = [&](std::int64_t frame) {
-        auto it = shots.find(frame);
-        rt::canvas& cv = screen->begin_frame();
-        w.draw(cv);
-        svc.draw_overlay(cv);
-        if (it == shots.end()) {
-            screen->end_frame();
-            return;
+        if (svc.blocking() && !w.quitting()) {
+            w.idle_frame();
+            if (screen && (show || shots.contains(w.frame())))
+                draw(shots.contains(w.frame()) ? &shots.at(w.frame()) : nullptr);
+            return !last;
         }
-        for (std::size_t i = 0; i < it->second.size(); ++i) {
-            if (i > 0) {
-                rt::canvas& again = screen->begin_frame();
-                w.draw(again);
-                svc.draw_overlay(again);
-            }
-            screen->end_frame(&it->second[i]);
-        }
+        w.simulate();
+        auto shot = shots.find(w.frame());
+        if (screen && (show || shot != shots.end())) draw(shot != shots.end() ? &shot->second : nullptr);
+        w.end_frame();
+        return !w.quitting() && !last;
     };
 
     bool going = !(o.frames && *o.frames == 0);
     if (o.headless) {
-        while (going) {
-            going = step();
-            if (screen && shots.contains(w.frame())) draw(w.frame());
-        }
+        while (going) going = step(false);
     } else {
         while (going) {
             int n = screen->due_steps();
-            for (int i = 0; i < n && going; ++i) {
-                going = step();
-                // A frame asked for as a picture is drawn even inside a catch-up burst.
-                if (going && i + 1 < n && shots.contains(w.frame())) draw(w.frame());
-            }
-            if (n > 0) draw(w.frame());
-            else screen->poll(hold);
+            // Only the last frame of a catch-up burst reaches the screen.
+            for (int i = 0; i < n && going; ++i) going = step(i + 1 == n);
+            if (n == 0) screen->poll(hold);
         }
     }
     w.tr().flush();

@@ -142,7 +142,10 @@ entity& world::create(const kind_info& k, double x, double y, const placed_entit
     phase_.insert(e);
     if (trace_entities_)
         trace_.event("create", {{"kind", k.name}, {"id", e.id_}, {"x", e.x}, {"y", e.y}});
-    if (game_) e.on_create(*game_);
+    if (game_) {
+        e.on_create(*game_);
+        phase_.moved();  // the handler may have moved it, or others, after asking where they were
+    }
     if (placed && e.alive_) apply_placement(e, *placed);
     if (k.fixed) phase_.touched(e);
     return e;
@@ -260,7 +263,7 @@ void world::effect(effect_type t, effect_size s, double x, double y, color c, ef
 
 // ---- the frame
 
-void world::step() {
+void world::simulate() {
     ++frame_;
     trace_.set_frame(frame_);
     sound_.tick();
@@ -297,7 +300,14 @@ void world::step() {
     run_contacts();
     if (drawing_) effects_.advance();
     if (observer_) observer_();
+}
 
+void world::idle_frame() {
+    ++frame_;
+    trace_.set_frame(frame_);
+}
+
+void world::end_frame() {
     compact();
     apply_pending();
 }
@@ -329,11 +339,16 @@ void world::run_taps() {
             // Hidden entities answer no taps.
             if (k.has_tap && e.visible) {
                 auto b = e.bounds();
-                if (b && b->contains(p.x, p.y)) e.on_tap(*game_);
+                if (b && b->contains(p.x, p.y)) {
+                    e.on_tap(*game_);
+                    phase_.moved();
+                }
             }
-            if (k.has_any_tap && e.alive_) e.on_any_tap(*game_);
+            if (k.has_any_tap && e.alive_) {
+                e.on_any_tap(*game_);
+                phase_.moved();
+            }
         }
-        phase_.moved();
     }
 }
 
@@ -368,18 +383,20 @@ void world::run_contacts() {
         if (!a.alive_) continue;
         for (const kind_info* k : a.kind_->lineage) {
             for (const contact_rule& rule : k->contacts) {
-                if (!a.alive_) break;
+                // An earlier handler may have destroyed a, or changed its kind.
+                if (!a.alive_ || !a.is(*k)) break;
                 auto b = a.bounds();
                 if (!b) continue;
                 phase_.overlapping(*rule.other, *b, hits);
                 for (entity* o : hits) {
-                    if (!a.alive_) break;
-                    if (o == &a || !o->alive_ || o->id_ >= newest) continue;
+                    if (!a.alive_ || !a.is(*k)) break;
+                    if (o == &a || !o->alive_ || o->id_ >= newest || !o->is(*rule.other)) continue;
                     // The overlap may have ended through an earlier handler of this pass.
                     auto ab = a.bounds();
                     auto ob = o->bounds();
                     if (!ab || !ob || !ab->overlaps(*ob)) continue;
                     rule.fn(a, *game_, *o);
+                    phase_.moved();
                 }
             }
         }

@@ -63,8 +63,17 @@ public:
 
     // ---- the frame
     // Runs steps 1 to 7 of one frame, then any pending switch. Input for the frame must
-    // already be applied.
-    void step();
+    // already be applied. simulate() and end_frame() are its two halves, for a caller that
+    // draws the frame (step 8) before its switch is carried out.
+    void step() {
+        simulate();
+        end_frame();
+    }
+    void simulate();
+    void end_frame();
+    // A frame in which the game waits (under an advert): time passes, nothing moves, no timer
+    // counts down.
+    void idle_frame();
     // Step 8: the scene pass in depth order, late draws, the interface layer.
     void draw(canvas& cv) const;
     std::int64_t frame() const { return frame_; }
