@@ -9,10 +9,16 @@ void broad_phase::reset(std::size_t kind_count) {
     lists_.assign(kind_count, list{});
 }
 
+// A list keeps its grid across moves only while every member's own kind is fixed: a moving
+// child of a fixed parent would otherwise be looked for where it used to be.
+static bool still_fixed(const std::vector<entity*>& members, bool was_fixed, const kind_info& k, const entity& e) {
+    return k.fixed && e.kind().fixed && (members.empty() || was_fixed);
+}
+
 void broad_phase::insert(entity& e) {
     for (const kind_info* k : e.kind().lineage) {
         list& l = lists_[k->index];
-        l.fixed = k->fixed;
+        l.fixed = still_fixed(l.members, l.fixed, *k, e);
         l.members.push_back(&e);
         ++l.version;
     }
@@ -29,7 +35,7 @@ void broad_phase::remove(const entity& e) {
 void broad_phase::insert_sorted(entity& e) {
     for (const kind_info* k : e.kind().lineage) {
         list& l = lists_[k->index];
-        l.fixed = k->fixed;
+        l.fixed = still_fixed(l.members, l.fixed, *k, e);
         auto at = std::lower_bound(l.members.begin(), l.members.end(), &e,
                                    [](const entity* a, const entity* b) { return a->id() < b->id(); });
         l.members.insert(at, &e);

@@ -375,6 +375,17 @@ void world::run_motion() {
     }
 }
 
+namespace {
+// What decides where an entity's collision box is.
+struct placement {
+    double x, y, xscale, yscale;
+    const sprite_info* sprite;
+    explicit placement(const entity& e)
+        : x(e.x), y(e.y), xscale(e.image_xscale), yscale(e.image_yscale), sprite(e.sprite) {}
+    friend bool operator==(const placement&, const placement&) = default;
+};
+}  // namespace
+
 void world::run_contacts() {
     std::vector<entity*> hits;
     entity_id newest = next_id_;  // entities made during the pass take part from the next frame
@@ -395,8 +406,12 @@ void world::run_contacts() {
                     auto ab = a.bounds();
                     auto ob = o->bounds();
                     if (!ab || !ob || !ab->overlaps(*ob)) continue;
+                    const placement before_a(a), before_o(*o);
                     rule.fn(a, *game_, *o);
-                    phase_.moved();
+                    // A handler that pushed the pair apart or moved it on has them looked for
+                    // where they went by the rest of the pass. (Telling of every move would cost a
+                    // grid build after each of a busy level's many contacts.)
+                    if (placement(a) != before_a || placement(*o) != before_o) phase_.moved();
                 }
             }
         }

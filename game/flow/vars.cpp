@@ -33,12 +33,17 @@ void vars::on_create(game& g) {
 }
 
 void vars::on_update(game& g) {
-    // A pad plugged in or out (those present at launch included) brings a fresh scan.
-    if (g.w.in().pads_changed()) set_timer(0, 1);
+    // A pad plugged in or out (those present at launch included) brings a fresh scan, in the
+    // same frame: pads present at launch are announced in frame 0, and the first visible scene
+    // is built at its end, so the menu's buttons already see the pad.
+    if (g.w.in().pads_changed()) scan_gamepads(g);
 }
 
 void vars::on_timer(game& g, int timer) {
-    if (timer != 0) return;
+    if (timer == 0) scan_gamepads(g);
+}
+
+void vars::scan_gamepads(game& g) {
     g.v.gamepad_device = -1;
     int slots = g.w.in().pad_count();
     for (int i = 0; i < slots; ++i)

@@ -12,6 +12,8 @@ struct vars final : rt::entity {
     void on_create(rt::game& g) override;
     void on_update(rt::game& g) override;
     void on_timer(rt::game& g, int timer) override;
+    // The highest connected slot is selected; -1 when none is.
+    static void scan_gamepads(rt::game& g);
 };
 
 }  // namespace zv

@@ -1,0 +1,104 @@
+// Start-up refuses missing files with a message that names them; a file that is there but
+// broken is reported once when first drawn and otherwise left out.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "runtime/sdl/platform.hpp"
+#include "tests/sdl/scratch_data.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string start_up_error(sdl_test::scratch_data& d) {
+    try {
+        rt::sdl::platform p(d.options(true), d.sprites());
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(assets, missing_files_stop_start_up_naming_the_file) {
+    struct row {
+        std::string name;
+        std::function<void(sdl_test::scratch_data&)> break_it;
+        std::vector<std::string> message_has;
+    };
+    const std::vector<row> rows{
+        {"sprite sheet",
+         [](auto& d) {
+             rt::sprite_info s;
+             s.name = "spr_ghost";
+             s.image = "ghost_sheet.png";
+             s.frame_width = s.frame_height = 8;
+             d.sprites().add(s);
+         },
+         {"missing sprite sheet", "sprites/ghost_sheet.png", "(sprite spr_ghost)"}},
+        {"the first of several, by name, and how many more",
+         [](auto& d) {
+             for (const char* n : {"spr_c", "spr_a", "spr_b"}) {
+                 rt::sprite_info s;
+                 s.name = n;
+                 s.image = std::string(n) + ".png";
+                 s.frame_width = s.frame_height = 8;
+                 d.sprites().add(s);
+             }
+         },
+         {"sprites/spr_a.png (sprite spr_a)", "and 2 more"}},
+        {"font glyph table", [](auto& d) { fs::remove(d.dir() / "fonts" / "font1.json"); },
+         {"missing font", "fonts/font1.json"}},
+        {"font picture", [](auto& d) { fs::remove(d.dir() / "fonts" / "font1.png"); },
+         {"missing font picture", "fonts/font1.png"}},
+        {"font glyph table that is not JSON", [](auto& d) { d.write_file("fonts/font1.json", "{\"image\": "); },
+         {"font1.json"}},
+        {"font glyph of the wrong shape",
+         [](auto& d) { d.write_file("fonts/font1.json", R"({"image": "font1.png", "line_height": 9, "glyphs": {"A": [1, 2]}})"); },
+         {"font1.json", "glyph \"A\""}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        sdl_test::scratch_data d;
+        d.add_sheet("spr_fine", 4, 4, {{1, 2, 3}});
+        r.break_it(d);
+        auto message = start_up_error(d);
+        ASSERT_FALSE(message.empty()) << "start-up went ahead";
+        for (const auto& part : r.message_has) EXPECT_NE(message.find(part), std::string::npos) << message;
+    }
+}
+
+TEST(assets, complete_data_starts) {
+    sdl_test::scratch_data d;
+    d.add_sheet("spr_fine", 4, 4, {{1, 2, 3}});
+    EXPECT_EQ(start_up_error(d), "");
+}
+
+TEST(assets, a_broken_sheet_is_reported_once_and_not_drawn) {
+    sdl_test::scratch_data d;
+    auto good = d.add_sheet("spr_good", 10, 10, {{0, 255, 0}});
+    auto bad = d.add_sheet("spr_bad", 10, 10, {{255, 0, 0}});
+    d.write_file("sprites/spr_bad.png", "not a picture at all");
+    rt::sdl::platform p(d.options(true), d.sprites());
+    testing::internal::CaptureStderr();
+    fs::path png;
+    for (int frame = 0; frame < 3; ++frame)
+        png = sdl_test::shoot(p, d.dir() / "shot.png", [&](rt::canvas& cv) {
+            cv.clear({0, 0, 0});
+            cv.sprite(bad, 0, 100, 100, 1, 1, 0, 1, rt::white);
+            cv.sprite(good, 0, 200, 100, 1, 1, 0, 1, rt::white);
+        });
+    auto err = testing::internal::GetCapturedStderr();
+    auto first = err.find("spr_bad.png");
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find("spr_bad.png", first + 1), std::string::npos) << "reported more than once:\n" << err;
+    EXPECT_NE(err.find("sprite spr_bad"), std::string::npos) << err;
+    sdl_test::picture pic(png);
+    EXPECT_EQ(pic.at(105, 105), (rt::color{0, 0, 0}));
+    EXPECT_EQ(pic.at(205, 105), (rt::color{0, 255, 0})) << "the rest of the frame is drawn";
+}
+
+}  // namespace
