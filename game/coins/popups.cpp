@@ -27,7 +27,9 @@ void puntos_subiendo::on_timer(game& g, int timer) {
 
 // The value is read at each draw, so a later pickup of another value shows here too.
 void puntos_subiendo::on_draw(const game& g, rt::canvas& cv) const {
-    text_outline_pequena(cv, x, y, 1, "+" + std::to_string(g.v.puntos), color, 1, rt::halign::center);
+    std::string text = std::to_string(g.v.puntos);
+    text.insert(text.begin(), '+');
+    text_outline_pequena(cv, x, y, 1, text, color, 1, rt::halign::center);
 }
 
 void puntos_subiendo::vars(nlohmann::json& out) const { out["color"] = rt::to_hex(color); }

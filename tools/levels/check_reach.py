@@ -5,15 +5,17 @@
     python3 tools/levels/check_reach.py 3 12 40      # some levels
     python3 tools/levels/check_reach.py --verbose 7  # also lists where the hero can stand
 
-The hero is simulated frame by frame with the game's numbers: run at 4 px a frame, jump at -13,
-gravity 0.6 up to a fall of 13, one more jump in the air (two after walking off an edge), pixel
-by pixel moves against solid tiles, one-way platforms that only hold from above, lava that kills,
-and the fall through the bottom of the screen that brings the hero back at the top.
+The hero is simulated frame by frame the way its own update moves it: back at the top once it
+has fallen out of the bottom; standing when falling onto a floor or a plank; else gravity 0.6; a
+jump at -13 if one is left (one from the ground and one in the air, two after walking off an
+edge); the vertical move pixel by pixel (a head bump turns what is left of it into a fall, and a
+step down into a plank is refused unless already inside one); the run of 4 px sideways. Coins
+and lava touch the hero's smaller hit box, lava only below the top 6 px of its tile.
 
 Rather than trying every key sequence, the search keeps, for each airborne state (height, speed,
 jumps left), the set of x positions it can happen at as the bits of one integer: the hero's x only
 ever moves by 4 px, or stops against a tile edge, which keeps it on a 4 px lattice. One bitwise
-step moves every x at once, so a whole level takes a second or so.
+step moves every x at once, so a level takes a few seconds at most.
 
 A coin only counts if the hero can also get back to where it started after taking it: otherwise
 the coin may be reachable but the level can still be lost by taking it in the wrong order, and a
@@ -43,8 +45,10 @@ FALL_CAP = 130                   # speeds are kept in tenths of a pixel per fram
 GRAVITY = 6
 RUN = 4
 EASY_UP_TO = 10                  # levels that must also pass with the clumsy hero
+TEACHING_UP_TO = 5               # the levels that each teach one thing keep few coins
+COINS_TEACHING, COINS_LATER = (5, 12), (8, 20)
 
-# Places the screen keeps for the interface; a coin there would be hidden or look like part of it.
+# Places the screen keeps for the interface; a coin there would be hidden or taken for a button.
 HUD_ZONES = [
     ("the left touch buttons", 0, 414, 220, 512),
     ("the jump button", 814, 414, 910, 512),
@@ -53,19 +57,31 @@ HUD_ZONES = [
 ]
 
 
+def level_number(lay):
+    digits = "".join(ch for ch in lay.name if ch.isdigit())
+    return int(digits) if digits else 0
+
+
 def lx(k):
     return 4 * k + 2
 
 
 class Hero:
-    """The numbers of one simulated hero."""
+    """The numbers of one simulated hero. Its box against walls and floors is the hero sprite's
+    (x - 10 to x + 10, y - 20 to y + 24); coins and lava touch the smaller mask that follows it
+    (x - 8 to x + 8, y - 16 to y + 22)."""
 
     def __init__(self, clumsy=False):
         self.jump = 120 if clumsy else 130        # tenths of px per frame
         self.wall_half = 14 if clumsy else 10     # half width against solid tiles
         self.foot_half = 6 if clumsy else 10      # half width of what must rest on a floor
-        self.coin_half = 4 if clumsy else 10      # half size of a coin's touch box
-        self.top, self.bottom = 20, 24            # box from y - 20 to y + 24
+        self.coin_half = 4 if clumsy else 9       # half size of a coin's box (its sprite's is 18 px)
+        self.top, self.bottom = 20, 24
+        self.mask_half, self.mask_top, self.mask_bottom = 8, 16, 22
+
+
+PLANK_DEPTH = 12   # spr_jumpthru's box: the top 12 px of its tile
+LAVA_TOP = 6       # spr_enemigo_lava's box starts 6 px below the top of its tile
 
 
 class Level:
@@ -76,59 +92,44 @@ class Level:
         self.hero = hero
         kinds = [[lay.kind_at(c, r) for c in range(COLS)] for r in range(ROWS)]
 
+        def across(x0, x1, half):
+            """Lattice positions whose box, half wide, overlaps [x0, x1)."""
+            return sum(1 << k for k in range(NX) if lx(k) - half < x1 and lx(k) + half > x0)
+
         def col_masks(half):
-            masks = []
-            for c in range(COLS):
-                m = 0
-                for k in range(NX):
-                    x = lx(k)
-                    if x - half < c * TILE + TILE and x + half > c * TILE:
-                        m |= 1 << k
-                masks.append(m)
-            return masks
+            return [across(c * TILE, c * TILE + TILE, half) for c in range(COLS)]
 
         wall_cols = col_masks(hero.wall_half)
         foot_cols = col_masks(hero.foot_half)
-        body_cols = col_masks(10)
-        self.valid = 0
-        for k in range(NX):
-            if lx(k) - 10 >= 0 and lx(k) + 10 <= SCENE_W:
-                self.valid |= 1 << k
-        self.all = (1 << NX) - 1
+        mask_cols = col_masks(hero.mask_half)
+        self.valid = sum(1 << k for k in range(NX) if 10 <= lx(k) <= SCENE_W - 10)
 
-        def row_mask(r, kind, masks):
+        def cells(names):
+            return [(c, r) for r in range(ROWS) for c in range(COLS) if kinds[r][c] in names]
+
+        def rows_over(y0, y1, rects):
+            """OR of the masks of the rectangles (y0r, y1r, mask) that overlap [y0, y1)."""
             m = 0
-            for c in range(COLS):
-                if kinds[r][c] in kind:
-                    m |= masks[c]
+            for r0, r1, mask in rects:
+                if r0 < y1 and r1 > y0:
+                    m |= mask
             return m
 
-        solid = ("solidos", "roca")
-        solid_rows = [row_mask(r, solid, wall_cols) for r in range(ROWS)]
-        floor_rows = [row_mask(r, solid, foot_cols) for r in range(ROWS)]
-        plank_rows = [row_mask(r, ("jumpthru",), foot_cols) for r in range(ROWS)]
-        lava_rows = [row_mask(r, ("enemigo_lava",), body_cols) for r in range(ROWS)]
+        solid = [(r * TILE, r * TILE + TILE, wall_cols[c]) for c, r in cells(("solidos", "roca"))]
+        floor = [(r * TILE, r * TILE + TILE, foot_cols[c]) for c, r in cells(("solidos", "roca"))]
+        planks = [(r * TILE, r * TILE + PLANK_DEPTH, foot_cols[c]) for c, r in cells(("jumpthru",))]
+        lava = [(r * TILE + LAVA_TOP, r * TILE + TILE, mask_cols[c]) for c, r in cells(("enemigo_lava",))]
 
-        def rows_of(y0, y1):
-            """Rows overlapped by the pixel span [y0, y1)."""
-            return [r for r in range(ROWS) if r * TILE < y1 and r * TILE + TILE > y0]
-
-        self.blocked, self.lava, self.support, self.onplank = {}, {}, {}, {}
+        self.blocked, self.plank, self.support, self.down_ok, self.lava = {}, {}, {}, {}, {}
+        for y in range(Y_MIN - 1, Y_MAX + 2):
+            self.blocked[y] = rows_over(y - hero.top, y + hero.bottom, solid)
+            self.plank[y] = rows_over(y - hero.top, y + hero.bottom, planks)
+            self.lava[y] = rows_over(y - hero.mask_top, y + hero.mask_bottom, lava)
         for y in range(Y_MIN, Y_MAX + 1):
-            b = lv = 0
-            for r in rows_of(y - hero.top, y + hero.bottom):
-                b |= solid_rows[r]
-                lv |= lava_rows[r]
-            self.blocked[y] = b
-            self.lava[y] = lv
-            # What holds a hero whose feet are at y + 24: the top of a tile there.
-            feet = y + hero.bottom
-            s = p = 0
-            if feet % TILE == 0 and 0 <= feet // TILE < ROWS:
-                s = floor_rows[feet // TILE]
-                p = plank_rows[feet // TILE]
-            self.onplank[y] = p
-            self.support[y] = s | p
+            # Standing: something solid, or a plank, one pixel down.
+            self.support[y] = rows_over(y + 1 - hero.top, y + 1 + hero.bottom, floor) | self.plank[y + 1]
+            # A step down is refused into a wall, and into a plank unless already inside one.
+            self.down_ok[y] = ~self.blocked[y + 1] & (~self.plank[y + 1] | self.plank[y])
 
         # Stretches of floor the hero can walk along, per height: the nodes of the level's graph.
         self.runs = {}
@@ -137,21 +138,19 @@ class Level:
             if walk:
                 self.runs[y] = split_runs(walk)
 
-        self.targets = []  # (label, (col, row), x0, x1, y0, y1) touch rectangle of the target's centre
+        self.targets = []  # (label, (col, row), x0, x1, y0, y1): the box the hero's mask must touch
         for col, row in lay.cells("c"):
             x, y = ml.coin_position(col, row)
             h = hero.coin_half
             self.targets.append(("coin", (col, row), x - h, x + h, y - h, y + h))
         for col, row in lay.cells("O"):
-            x, y = ml.oni_position(col, row)
-            self.targets.append(("goal", (col, row), x - 16, x + 16, y - 24, y + 32))
-        across = []
-        for _, _, x0, x1, _, _ in self.targets:
-            across.append(sum(1 << k for k in range(NX) if lx(k) - 10 < x1 and lx(k) + 10 > x0))
+            x, y = ml.oni_position(col, row)  # spr_oni's box: x - 20 to x + 20, y - 28 to y + 32
+            self.targets.append(("goal", (col, row), x - 20, x + 20, y - 28, y + 32))
+        xs = [across(x0, x1, hero.mask_half) for _, _, x0, x1, _, _ in self.targets]
         self.touch = {}
         for y in range(Y_MIN, Y_MAX + 1):
-            hits = [(i, across[i]) for i, (_, _, _, _, y0, y1) in enumerate(self.targets)
-                    if y - hero.top < y1 and y + hero.bottom > y0]
+            hits = [(i, xs[i]) for i, (_, _, _, _, y0, y1) in enumerate(self.targets)
+                    if y - hero.mask_top < y1 and y + hero.mask_bottom > y0]
             if hits:
                 self.touch[y] = hits
 
@@ -177,6 +176,11 @@ def split_runs(mask):
 class Search:
     """Everything the hero can do from some starting states, breadth first, frame by frame.
 
+    An airborne state is (y, speed, jumps left) as a frame leaves it, with the set of x it can be
+    at. Each frame then goes as the hero's own: back at the top if it fell out of the bottom;
+    standing if falling onto something; else gravity; perhaps a jump; the vertical move pixel by
+    pixel; the run sideways.
+
     stop(y, run) is asked whenever the hero gets to stand on a stretch of floor; when it says yes
     the search ends there."""
 
@@ -198,16 +202,26 @@ class Search:
                 self.touched[i][state] |= m & mask
 
     def push_air(self, y, v, jumps, mask):
-        if not mask or self.stopped:
+        """A state as a frame leaves it: touches happen here, the rest at the next frame."""
+        lv = self.lv
+        mask &= ~lv.lava.get(y, 0)
+        if not mask or self.stopped or y < Y_MIN:
             return
+        if self.record:
+            self._touch(("air", (y, v, jumps)), y, mask)
+        if y >= WRAP_BELOW:
+            y = WRAP_TO
+        if v >= 0:
+            landed = mask & lv.support[y]
+            if landed:
+                self.push_stand(y, landed)
+                mask &= ~landed
         for j in range(jumps, 3):
             mask &= ~self.air.get((y, v, j), 0)
         if not mask:
             return
         key = (y, v, jumps)
         self.air[key] = self.air.get(key, 0) | mask
-        if self.record:
-            self._touch(("air", key), y, mask)
         if key in self.pending:
             self.pending[key] |= mask
         else:
@@ -236,40 +250,54 @@ class Search:
         if self.record:
             self._touch(("stand", y), y, whole)
         # Off either end of the stretch: falling, with both jumps still there.
-        edge = ((whole << 1) | (whole >> 1)) & ~whole & lv.valid & ~lv.blocked[y] & ~lv.support[y] & ~lv.lava[y]
-        self.push_air(y, GRAVITY, 2, edge)
-        self.push_air(y, -lv.hero.jump, 1, whole)
+        edge = ((whole << 1) | (whole >> 1)) & ~whole & lv.valid & ~lv.blocked[y] & ~lv.support[y]
+        self.push_air(y, 0, 2, edge)
+        self.move(y, -lv.hero.jump, 1, whole)
+
+    def move(self, y, v, jumps, mask):
+        """The vertical move at speed v, then the run sideways."""
+        lv = self.lv
+        n = (abs(v) + 5) // 10
+        done = []  # (y, v, mask) after the vertical move
+        if v < 0:
+            for i in range(n):
+                hit = mask & lv.blocked[y - 1]
+                if hit:
+                    # A head bump stops the rise; the steps left in this frame go down.
+                    done += [(yy, 0, m) for yy, m in self.fall(y, n - i - 1, hit)]
+                    mask &= ~hit
+                    if not mask:
+                        break
+                y -= 1
+            if mask:
+                done.append((y, v, mask))
+        else:
+            done = [(yy, v, m) for yy, m in self.fall(y, n, mask)]
+        for yy, vv, m in done:
+            m = (m | (m << 1) | (m >> 1)) & ~lv.blocked[yy] & lv.valid
+            self.push_air(yy, vv, jumps, m)
+
+    def fall(self, y, n, mask):
+        """Up to n single pixels down: [(y, mask)] of where each x stops."""
+        out = []
+        lv = self.lv
+        for _ in range(n):
+            stay = mask & ~lv.down_ok[y]
+            if stay:
+                out.append((y, stay))
+                mask &= ~stay
+                if not mask:
+                    return out
+            y += 1
+        out.append((y, mask))
+        return out
 
     def step(self, y, v, jumps, mask):
         lv = self.lv
+        v = min(v + GRAVITY, FALL_CAP)
+        self.move(y, v, jumps, mask)
         if jumps:
-            self.push_air(y, -lv.hero.jump, jumps - 1, mask)
-        mask = (mask | (mask << 1) | (mask >> 1)) & ~lv.blocked[y] & lv.valid
-        n = (abs(v) + 5) // 10
-        if v < 0:
-            for i in range(1, n + 1):
-                hit = mask & lv.blocked[y - i]
-                if hit:
-                    # Head against a ceiling: the rise ends there.
-                    self.push_air(y - i + 1, GRAVITY, jumps, hit & ~lv.lava[y - i + 1])
-                    mask &= ~hit
-                    if not mask:
-                        return
-            y -= n
-        else:
-            for i in range(1, n + 1):
-                hit = mask & (lv.blocked[y + i] | lv.onplank[y + i - 1])
-                if hit:
-                    self.push_stand(y + i - 1, hit & ~lv.lava[y + i - 1])
-                    mask &= ~hit
-                    if not mask:
-                        return
-            y += n
-        if y >= WRAP_BELOW:
-            y = WRAP_TO
-        if y < Y_MIN:
-            return
-        self.push_air(y, min(v + GRAVITY, FALL_CAP), jumps, mask & ~lv.lava[y])
+            self.move(y, -lv.hero.jump, jumps - 1, mask)
 
     def run(self):
         while self.queue and not self.stopped:
@@ -288,6 +316,11 @@ def check(lay, hero):
         for what, x0, y0, x1, y1 in HUD_ZONES:
             if x0 - 8 < cx < x1 + 8 and y0 - 8 < cy < y1 + 8 and label == "coin":
                 problems.append("coin at column %d, row %d sits under %s" % (col, row, what))
+
+    coins = sum(1 for t in lv.targets if t[0] == "coin")
+    low, high = COINS_TEACHING if level_number(lay) <= TEACHING_UP_TO else COINS_LATER
+    if not low <= coins <= high:
+        problems.append("%d coins: this level should hold %d to %d" % (coins, low, high))
 
     hy, hmask = lv.start
     if not lv.run_of(hy, hmask):
@@ -347,7 +380,7 @@ def check(lay, hero):
             ok = s.stopped
         if not ok:
             problems.append("%s can be reached, but not with a way back to the start" % name)
-    notes.append("%d places to stand, %d coins" % (len(start.stood), sum(1 for t in lv.targets if t[0] == "coin")))
+    notes.append("%d places to stand, %d coins" % (len(start.stood), coins))
     return problems, notes, lv, start
 
 
@@ -358,9 +391,11 @@ def level_numbers(args):
 
 def check_one(n, verbose=False):
     lay = ml.read_layout(ml.layout_path(n))
+    if lay.tiled:
+        lay = ml.layout_from_map(lay)
     lines = []
     problems, notes, lv, search = check(lay, Hero())
-    if n <= EASY_UP_TO:
+    if level_number(lay) <= EASY_UP_TO:
         clumsy, _, _, _ = check(lay, Hero(clumsy=True))
         problems += ["without pixel-perfect play: " + p for p in clumsy]
     status = "ok" if not problems else "FAIL"

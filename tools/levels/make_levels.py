@@ -78,6 +78,10 @@ class Layout:
         return self.header.get("title", "")
 
     @property
+    def tiled(self):
+        return self.header.get("tiled", "no").lower() in ("yes", "true", "1")
+
+    @property
     def background(self):
         return self.header.get("background", "spr_fondo")
 
@@ -145,18 +149,35 @@ def _level_salt(name):
     return sum(ord(ch) * (i + 1) for i, ch in enumerate(name))
 
 
+def _solid(lay, col, row):
+    # Off the map counts as solid: the side walls and any roof go on past the screen.
+    if not (0 <= col < COLS and 0 <= row < ROWS):
+        return True
+    return lay.kind_at(col, row) in ("solidos", "roca")
+
+
 def solid_frame(lay, col, row, salt):
-    # A block with open air above shows its top surface; buried blocks show the fill, with now
-    # and then one of the other faces so that big walls do not read as wallpaper.
-    above = lay.kind_at(col, row - 1)
-    if row > 0 and above not in ("solidos", "roca"):
+    """spr_solidos: 0 grass on top, 2 and 3 grass also down the left or right side, 4 down both
+    (a one-tile column), 7 a bare top (under lava nothing grows), 1 the fill, 5 a cracked fill
+    and 6 a fill with tufts growing at its foot."""
+    left_open = not _solid(lay, col - 1, row)
+    right_open = not _solid(lay, col + 1, row)
+    if not _solid(lay, col, row - 1):
+        if lay.kind_at(col, row - 1) == "enemigo_lava":
+            return 7
+        if left_open and right_open:
+            return 4
+        if left_open:
+            return 2
+        if right_open:
+            return 3
         return 0
-    if row == 0 and lay.kind_at(col, row + 1) not in ("solidos", "roca") and above is None:
-        return 0
+    # A wall face standing on a floor gets tufts at its foot, where the grass of that floor
+    # meets it.
+    if row + 1 < ROWS and ((left_open and _solid(lay, col - 1, row + 1)) or (right_open and _solid(lay, col + 1, row + 1))):
+        return 6
     h = _mix(col, row, salt)
-    if h % 7 == 0:
-        return 2 + (h >> 3) % 6
-    return 1
+    return 5 if h % 9 == 0 else 1
 
 
 def rock_frame(lay, col, row, salt):
@@ -260,14 +281,16 @@ def level_objects(lay):
 
 # --- maps -------------------------------------------------------------------------------------
 
-def map_json(layers, properties):
-    next_object = 1 + sum(len(l.get("objects", [])) for l in layers)
+def map_json(layers, properties, old=None):
+    ids = [o["id"] for l in layers for o in l.get("objects", [])]
+    next_object = max(ids + [(old or {}).get("nextobjectid", 1) - 1]) + 1
+    next_layer = max(l["id"] for l in layers) + 1
     return {
         "compressionlevel": -1,
         "height": ROWS,
         "infinite": False,
         "layers": layers,
-        "nextlayerid": len(layers) + 1,
+        "nextlayerid": next_layer,
         "nextobjectid": next_object,
         "orientation": "orthogonal",
         "properties": properties,
@@ -300,16 +323,54 @@ def object_layer(layer_id, objects):
             "opacity": 1, "type": "objectgroup", "visible": True, "x": 0, "y": 0}
 
 
-def level_map(lay):
-    return map_json([tile_layer(1, terrain_data(lay)), object_layer(2, level_objects(lay))],
-                    map_properties(lay.background))
+# The kinds this tool places; anything else found in a map was added in Tiled (monsters,
+# devices, decorations) and is kept when the map is written again.
+OWN_KINDS = {"init_level", "heroe", "vk_back", "moneda1", "oni"} | {k for k, _, _ in CONTROLS}
+
+
+def level_map(lay, old=None):
+    layers = [tile_layer(1, terrain_data(lay)), object_layer(2, level_objects(lay))]
+    if old:
+        carry_over(old, layers)
+    return map_json(layers, map_properties(lay.background), old)
+
+
+def carry_over(old, layers):
+    """Keeps the objects and layers of an existing map that this tool does not make. Their ids
+    stay as they were (other objects may refer to them) unless one of ours has taken it."""
+    ours = layers[1]["objects"]
+    taken = {o["id"] for o in ours}
+    extra_objects, extra_layers = [], []
+    for layer in old.get("layers", []):
+        if layer.get("name") == "entities" and layer.get("type") == "objectgroup":
+            extra_objects += [o for o in layer.get("objects", []) if o.get("type", o.get("class")) not in OWN_KINDS]
+        elif layer.get("name") != "terrain":
+            extra_layers.append(layer)
+    next_id = max([o["id"] for o in ours + extra_objects] + [old.get("nextobjectid", 1) - 1]) + 1
+    for o in extra_objects:
+        if o["id"] in taken:
+            o = dict(o, id=next_id)
+            next_id += 1
+        taken.add(o["id"])
+        ours.append(o)
+    used = {l["id"] for l in layers}
+    next_layer = max([l.get("id", 0) for l in extra_layers] + list(used)) + 1
+    for l in extra_layers:
+        if l.get("id") in used:
+            l = dict(l, id=next_layer)
+            next_layer += 1
+        used.add(l["id"])
+        layers.append(l)
 
 
 def mapa_map():
+    # The level map screen only shows the level sign over its background: no terrain, so no
+    # tileset either.
     objs = ObjectList()
     objs.sprite("cartel_level", 455, 256)
-    return map_json([tile_layer(1, [0] * (COLS * ROWS)), object_layer(2, objs)],
-                    map_properties("spr_fondo_menu"))
+    m = map_json([object_layer(1, objs)], map_properties("spr_fondo_menu"))
+    m["tilesets"] = []
+    return m
 
 
 def dumps(m):
@@ -330,13 +391,67 @@ def dumps(m):
     return text + "\n"
 
 
+def map_path(name):
+    return os.path.join(ROOT, "data", "levels", name + ".tmj")
+
+
+def read_map(path):
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
 def outputs():
-    """Every file this tool writes, as (path, text)."""
+    """Every file this tool writes, as (path, text). A layout whose header says `tiled: yes`
+    has handed its level over to Tiled, and its map is left alone."""
     out = []
     for lay in read_all():
-        out.append((os.path.join(ROOT, "data", "levels", lay.name + ".tmj"), dumps(level_map(lay))))
+        if lay.tiled:
+            continue
+        path = map_path(lay.name)
+        out.append((path, dumps(level_map(lay, read_map(path)))))
     out.append((os.path.join(ROOT, "data", "scenes", "room_mapa.tmj"), dumps(mapa_map())))
     return out
+
+
+def layout_from_map(lay):
+    """The layout a map edited in Tiled now stands for: terrain by tile kind, the hero, coins and
+    goal in the cells their entities stand in. Anything else in the map is not terrain and is
+    ignored."""
+    m = read_map(map_path(lay.name))
+    if m is None:
+        raise LayoutError("%s says tiled: yes, but there is no map %s" % (lay.path, map_path(lay.name)))
+    grid = [[" "] * COLS for _ in range(ROWS)]
+    for layer in m["layers"]:
+        if layer.get("name") == "terrain":
+            for i, gid in enumerate(layer["data"]):
+                gid &= 0x0FFFFFFF
+                if gid:
+                    grid[i // COLS][i % COLS] = _tile_char(gid)
+    for layer in m["layers"]:
+        if layer.get("name") != "entities":
+            continue
+        for o in layer.get("objects", []):
+            kind = o.get("type", o.get("class"))
+            if kind in ("heroe", "moneda1", "oni"):
+                w, h, ox, oy = FRAMES[kind]
+                x, y = o["x"] + ox, o["y"] + oy
+                char = {"heroe": "H", "moneda1": "c", "oni": "O"}[kind]
+                col = int(x // TILE)
+                row = int(y // TILE) if kind == "moneda1" else int((y + (24 if kind == "heroe" else 32)) // TILE) - 1
+                if 0 <= col < COLS and 0 <= row < ROWS:
+                    grid[row][col] = char
+    return Layout(lay.name, map_path(lay.name), ["".join(r) for r in grid], lay.header)
+
+
+def _tile_char(gid):
+    local = gid - FIRSTGID
+    best = None
+    for kind, first in FIRST_TILE.items():
+        if local >= first and (best is None or first > FIRST_TILE[best]):
+            best = kind
+    return next(c for c, k in TERRAIN.items() if k == best)
 
 
 def main(argv):

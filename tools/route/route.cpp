@@ -2,8 +2,9 @@
 // level can be played to its end by the harness. It runs the hero's own update on the level's
 // terrain, searching breadth-first, one coin at a time, for the nearest coin it can reach.
 #include <array>
+#include <cstdlib>
 #include <cmath>
-#include <deque>
+#include <queue>
 #include <iostream>
 #include <optional>
 #include <unordered_map>
@@ -19,7 +20,7 @@
 namespace {
 
 constexpr int block = 3;            // frames an action is held
-constexpr std::size_t max_nodes = 400000;
+constexpr std::size_t max_nodes = 1500000;
 
 struct hero_state {
     double x, y, vspd;
@@ -71,25 +72,40 @@ public:
         return (t.hero_body ? body(s) : hit_box(s)).overlaps(t.b);
     }
 
-    // Breadth-first to the first block that touches a remaining target.
+    // Best-first (A*: frames so far plus the fewest frames the nearest target could still
+    // take) to the first block that touches a remaining target.
     std::optional<std::vector<action>> to_nearest(const hero_state& start, const std::vector<target>& targets,
                                                   const std::vector<bool>& taken) {
         struct node {
             hero_state s;
             int parent;
             action a;
+            int depth;
         };
-        std::vector<node> nodes{{start, -1, {}}};
+        auto estimate = [&](const hero_state& s) {
+            double best = 1e18;
+            for (std::size_t t = 0; t < targets.size(); ++t) {
+                if (taken[t]) continue;
+                const rt::box& b = targets[t].b;
+                double dx = std::max({b.left - s.x, 0.0, s.x - b.right});
+                double dy = std::max({b.top - s.y, 0.0, s.y - b.bottom});
+                best = std::min(best, std::max(dx / 4, dy / 13));
+            }
+            return best;
+        };
+        std::vector<node> nodes{{start, -1, {}, 0}};
         std::unordered_map<long long, int> seen;
         auto key = [](const hero_state& s) {
             return (static_cast<long long>(std::lround(s.x)) * 2048 + std::lround(s.y + 512)) * 8192 +
                    std::lround(s.vspd * 100 + 4096) * 4 + s.salto_num;
         };
         seen[key(start)] = 0;
-        std::deque<int> open{0};
+        using item = std::pair<double, int>;
+        std::priority_queue<item, std::vector<item>, std::greater<>> open;
+        open.push({estimate(start), 0});
         while (!open.empty() && nodes.size() < max_nodes) {
-            int at = open.front();
-            open.pop_front();
+            int at = open.top().second;
+            open.pop();
             for (const action& a : actions) {
                 hero_state s = nodes[at].s;
                 bool alive = true, hit = false;
@@ -99,20 +115,54 @@ public:
                         if (!taken[t] && touches(s, targets[t])) hit = true;
                 }
                 if (!alive) continue;
+                // A coin taken in a jump that can only end in lava is no way to take it.
+                if (hit && !can_land(s)) hit = false;
                 auto [it, fresh] = seen.emplace(key(s), static_cast<int>(nodes.size()));
                 if (!fresh && !hit) continue;
-                nodes.push_back({s, at, a});
+                nodes.push_back({s, at, a, nodes[at].depth + 1});
                 if (hit) {
                     std::vector<action> path;
                     for (int n = static_cast<int>(nodes.size()) - 1; nodes[n].parent >= 0; n = nodes[n].parent)
                         path.push_back(nodes[n].a);
                     return std::vector<action>(path.rbegin(), path.rend());
                 }
-                open.push_back(static_cast<int>(nodes.size()) - 1);
+                int n = static_cast<int>(nodes.size()) - 1;
+                open.push({nodes[n].depth * double(block) + estimate(s), n});
             }
         }
         return std::nullopt;
     }
+
+    // A way for the hero to come to stand somewhere from here, if there is one.
+    std::optional<std::vector<action>> landing(const hero_state& from) {
+        struct node {
+            hero_state s;
+            int parent;
+            action a;
+        };
+        std::vector<node> open{{from, -1, {}}};
+        std::unordered_map<long long, bool> seen;
+        for (std::size_t i = 0; i < open.size() && i < 20000; ++i) {
+            for (const action& a : actions) {
+                hero_state s = open[i].s;
+                bool alive = true;
+                for (int f = 0; f < block && alive; ++f) alive = frame(s, a.dir, a.jump && f == 0);
+                if (!alive) continue;
+                open.push_back({s, static_cast<int>(i), a});
+                if (s.vspd == 0 && s.salto_num == 1) {
+                    std::vector<action> path;
+                    for (int n = static_cast<int>(open.size()) - 1; open[n].parent >= 0; n = open[n].parent)
+                        path.push_back(open[n].a);
+                    return std::vector<action>(path.rbegin(), path.rend());
+                }
+                long long k = (static_cast<long long>(std::lround(s.x)) * 2048 + std::lround(s.y + 512)) * 8192 +
+                              std::lround(s.vspd * 100 + 4096) * 4 + s.salto_num;
+                if (!seen.emplace(k, true).second) open.pop_back();
+            }
+        }
+        return std::nullopt;
+    }
+    bool can_land(const hero_state& from) { return landing(from).has_value(); }
 
 private:
     rt::game& g_;
@@ -187,12 +237,19 @@ int main(int argc, char** argv) {
                 for (std::size_t t = 0; t < targets.size(); ++t) open[t] = open[t] || targets[t].hero_body;
             auto path = plan.to_nearest(s, targets, open);
             if (!path) {
-                std::cerr << scene << ": no way found to the " << left << " target(s) left\n";
+                std::cerr << scene << ": no way found from (" << s.x << ", " << s.y << ") to the " << left
+                          << " target(s) left:";
+                for (std::size_t t = 0; t < targets.size(); ++t)
+                    if (!open[t]) std::cerr << " (" << targets[t].b.left << ", " << targets[t].b.top << ")";
+                std::cerr << '\n';
                 return 1;
             }
             for (const action& a : *path) {
                 for (int f = 0; f < block; ++f) {
                     plan.frame(s, a.dir, a.jump && f == 0);
+                    if (std::getenv("ZARVIO_ROUTE_TRACE"))
+                        std::cerr << first_frame + static_cast<long long>(route.size()) * block + f << ' ' << s.x << ' '
+                                  << s.y << ' ' << s.vspd << '\n';
                     for (std::size_t t = 0; t < targets.size(); ++t)
                         if (!open[t] && plan.touches(s, targets[t])) {
                             open[t] = taken[t] = true;
@@ -202,6 +259,12 @@ int main(int argc, char** argv) {
                 route.push_back(a);
             }
         }
+
+        // End standing somewhere safe, so that nothing but the level's clear is left to happen.
+        if (auto rest = plan.landing(s)) {
+            if (!(s.vspd == 0 && s.salto_num == 1)) route.insert(route.end(), rest->begin(), rest->end());
+        }
+        route.push_back({0, false});
 
         // The script: a held direction changes only when the route's does; a jump is one press.
         std::cout << "# " << scene << ": every coin" << (targets.size() && targets.back().hero_body ? " and the goal" : "")
