@@ -3,8 +3,10 @@
 // testing it in their update, and meet each other and the terrain through contact handlers.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>

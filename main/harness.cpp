@@ -130,7 +130,8 @@ int run_checked(const run_options& o) {
         if (!w.find_scene(*o.scene)) throw fatal("no scene named " + *o.scene);
         l.first_scene = *o.scene;
     }
-    desktop_services svc(o.headless);
+    desktop_services svc({.headless = o.headless, .save_dir = l.save_dir, .achievement_ids = cfg.achievement_ids,
+                          .trace = &w.tr()});
     game g(w, cfg, l, svc.services());
     w.set_game(g);
     register_scene_code(w);

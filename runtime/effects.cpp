@@ -102,7 +102,7 @@ void effects::spawn(effect_type t, effect_size s, double x, double y, color c, e
             double alpha = rng_.range(0.3, 0.5);
             add({x + rng_.range(-0.35, 0.35) * r, y + rng_.range(-0.15, 0.15) * r,
                  rng_.range(-0.35, 0.35) * std::sqrt(k), -rng_.range(0.7, 1.7) * std::sqrt(k), 0, 0.97,
-                 r * rng_.range(0.16, 0.26), r * rng_.range(0.006, 0.011), c, mix(c, black, 0.15), alpha,
+                 r * rng_.range(0.16, 0.26), r * rng_.range(0.006, 0.011), c, c, alpha,
                  alpha / life, life, 0, 0, layer, false, true});
         }
         break;

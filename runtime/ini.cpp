@@ -27,7 +27,8 @@ struct ini_file::impl {
 ini_file::ini_file(std::filesystem::path path) : p_(std::make_unique<impl>()), path_(std::move(path)) {
     std::error_code ec;
     if (std::filesystem::exists(path_, ec)) {
-        SI_Error rc = p_->ini.LoadFile(path_.c_str());
+        // Only a plain file is read: SimpleIni sizes a folder as an endless file.
+        SI_Error rc = std::filesystem::is_regular_file(path_, ec) ? p_->ini.LoadFile(path_.c_str()) : SI_FILE;
         if (rc < 0) std::cerr << "zarvio: cannot read " << path_.string() << "; using the defaults\n";
     }
 }

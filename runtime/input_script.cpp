@@ -114,10 +114,11 @@ std::vector<script_event> parse_input_script(const std::filesystem::path& file, 
 
 std::string format_input_event(const input_event& e) {
     using t = input_event::type;
+    // The shortest text that reads back as the same number: a recorded touch replays exactly.
     auto num = [](double v) {
-        std::ostringstream o;
-        o << v;
-        return o.str();
+        char buf[32];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        return std::string(buf, end);
     };
     switch (e.what) {
     case t::key_down: return "key down " + std::string(key_name(e.k));

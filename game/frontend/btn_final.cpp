@@ -37,7 +37,7 @@ void btn_final::on_draw(const game&, rt::canvas& cv) const {
 void btn_final::vars(nlohmann::json& out) const { out["preparado"] = preparado; }
 
 void pantalla_final::on_gui_draw(const game& g, rt::canvas& cv) const {
-    text_outline_pequena(cv, 455, score_y, 1, "FINAL SCORE " + std::to_string(g.v.score), rt::white, 1,
+    text_outline_pequena(cv, score_x, score_y, 1, "FINAL SCORE " + std::to_string(g.v.score), rt::white, 1,
                          rt::halign::center);
 }
 

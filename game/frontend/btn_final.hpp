@@ -22,7 +22,7 @@ struct btn_final final : rt::entity {
 // The ending's picture, with the score the player finished on.
 struct pantalla_final final : rt::entity {
     static constexpr const char* kind_name = "pantalla_final";
-    static constexpr double score_y = 186;  // pixels: the score line, under the picture's own headline
+    static constexpr double score_x = 455, score_y = 186;  // pixels: centred, under the picture's headline
     void on_gui_draw(const rt::game& g, rt::canvas& cv) const override;
 };
 

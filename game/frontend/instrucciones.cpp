@@ -24,7 +24,7 @@ void instrucciones::on_any_tap(game& g) { next_screen(g); }
 // The screens say "tap"; a player holding a pad is told its button too.
 void instrucciones::on_gui_draw(const game& g, rt::canvas& cv) const {
     if (g.v.gamepad_device == -1) return;
-    text_outline_pequena(cv, 455, hint_y, 1, "OR PRESS A", rt::white, 1, rt::halign::center);
+    text_outline_pequena(cv, hint_x, hint_y, 1, "OR PRESS A", rt::white, 1, rt::halign::left);
 }
 
 // Music left over from an earlier run through the game must not play over the instructions.

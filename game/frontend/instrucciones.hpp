@@ -9,7 +9,8 @@ namespace zv {
 
 struct instrucciones final : rt::entity {
     static constexpr const char* kind_name = "instrucciones";
-    static constexpr double hint_y = 458;  // pixels: the gamepad hint, just above the screen's own footer
+    // The gamepad hint follows the picture's own "TAP TO CONTINUE" footer on its line (pixels).
+    static constexpr double hint_x = 592, hint_y = 488;
 
     void on_update(rt::game& g) override;
     void on_any_tap(rt::game& g) override;

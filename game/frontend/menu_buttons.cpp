@@ -31,9 +31,9 @@ void hide_offstage(rt::entity& e) {
     e.y = offstage_y;
 }
 
-// iOS hides the exit button because an iOS app must not quit itself; the gamepad must not
-// reach it either, so a hidden exit is not there for the highlight.
-bool exit_reachable(const game& g) {
+// iOS hides the exit button because an app there must not quit itself: a hidden exit is not
+// there for the highlight either, or the pad would quit through an invisible button.
+bool exit_shown(const game& g) {
     bool shown = false;
     g.w.each<btn_exit>([&](const btn_exit& b) { shown = shown || b.visible; });
     return shown;
@@ -42,6 +42,8 @@ bool exit_reachable(const game& g) {
 }  // namespace
 
 void btn_play::on_create(game& g) {
+    // Play and exit stand side by side; with the exit hidden (iOS), play alone takes the middle.
+    if (!exit_shown(g)) x = g.w.scene_width() / 2.0;
     if (g.v.num_ejecuciones == rating_launch && g.launch.platform == platform_kind::android)
         set_timer(0, rating_delay);
     if (g.v.gamepad_device != -1) {
@@ -56,7 +58,7 @@ void btn_play::on_create(game& g) {
 
 // The pad's clicks sound whatever the sound setting: they are the only feedback of the highlight.
 void btn_play::on_update(game& g) {
-    if (pad_pressed(g, rt::pad_button::dpright) && exit_reachable(g)) {
+    if (pad_pressed(g, rt::pad_button::dpright) && exit_shown(g)) {
         set_highlight(g, 0, 1);
         g.w.play_sound(click);
     }
@@ -102,9 +104,13 @@ void btn_exit::on_tap(game& g) {
     quit_game(g);
 }
 
+// The menu makes the rate button after the play button, so that the level rule has the last
+// word; the play button's "hide every rate button" for a pad then finds none, and the rate
+// button, which the pad's highlight never reaches, has to hide itself.
 void btn_rate::on_create(game& g) {
     if (ios(g)) hide_offstage(*this);
     if (g.v.nivel < rate_from_level) visible = false;
+    if (g.v.gamepad_device != -1) visible = false;
 }
 
 void btn_rate::on_tap(game& g) {

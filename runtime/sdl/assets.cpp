@@ -37,16 +37,56 @@ font_data check_assets(const fs::path& data_dir, const sprite_bank& sprites) {
 }
 
 namespace {
-bool every_pixel_opaque(SDL_Surface* s) {
-    if (!s->format->Amask) return true;
-    surface_ptr argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb) return false;
-    for (int y = 0; y < argb->h; ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x)
-            if ((row[x] >> 24) != 0xff) return false;
+// True when no pixel of a 32-bit picture with an alpha channel lets anything through.
+bool every_pixel_opaque(const SDL_Surface* s) {
+    Uint32 a = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & a) != a) return false;
     }
     return true;
+}
+
+bool is_opaque(SDL_Surface* s) {
+    const auto* f = s->format;
+    if (f->palette || SDL_HasColorKey(s)) return false;  // a palette may hold transparent colours
+    if (!f->Amask) return true;
+    return f->BytesPerPixel == 4 && SDL_LockSurface(s) == 0 && [&] {
+        bool opaque = every_pixel_opaque(s);
+        SDL_UnlockSurface(s);
+        return opaque;
+    }();
+}
+
+bool software(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// The software renderer's texture is a picture in memory that it lends out when locked: the
+// decoded file goes straight into it, with no copy in between.
+texture_ptr texture_in_place(SDL_Renderer* r, SDL_Surface* s, Uint32 format) {
+    texture_ptr t(SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, s->w, s->h));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!t || SDL_LockTexture(t.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
+    int done = SDL_LockSurface(s) == 0 ? SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch,
+                                                           format, pixels, pitch)
+                                       : -1;
+    SDL_UnlockSurface(s);
+    SDL_UnlockTexture(t.get());
+    return done == 0 ? std::move(t) : nullptr;
+}
+
+texture_ptr texture_of(SDL_Renderer* r, SDL_Surface* s, Uint32 format) {
+    if (software(r) && !s->format->palette && !SDL_HasColorKey(s))
+        if (auto t = texture_in_place(r, s, format)) return t;
+    surface_ptr converted(s->format->format == format ? nullptr : SDL_ConvertSurfaceFormat(s, format, 0));
+    auto* source = converted ? converted.get() : s;
+    texture_ptr t(SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, source->w, source->h));
+    if (t && SDL_UpdateTexture(t.get(), nullptr, source->pixels, source->pitch) == 0) return t;
+    return texture_ptr(SDL_CreateTextureFromSurface(r, source));  // a renderer without that format
 }
 }  // namespace
 
@@ -54,14 +94,14 @@ const picture* asset_store::load(const fs::path& file, std::string_view what) {
     auto key = file.string();
     if (auto it = by_file_.find(key); it != by_file_.end()) return it->second.texture ? &it->second.pic : nullptr;
     auto& e = by_file_[key];
-    surface_ptr s(IMG_Load(key.c_str()));
-    if (!s) {
+    surface_ptr loaded(IMG_Load(key.c_str()));
+    if (!loaded) {
         std::fprintf(stderr, "cannot read %s (%.*s): %s; it is not drawn\n", key.c_str(), int(what.size()),
                      what.data(), IMG_GetError());
         return nullptr;
     }
-    e.pic.opaque = every_pixel_opaque(s.get());
-    e.texture.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+    e.pic.opaque = is_opaque(loaded.get());
+    e.texture = texture_of(renderer_, loaded.get(), e.pic.opaque ? opaque_format_ : Uint32{SDL_PIXELFORMAT_ARGB8888});
     if (!e.texture) {
         std::fprintf(stderr, "cannot make a texture of %s (%.*s): %s; it is not drawn\n", key.c_str(),
                      int(what.size()), what.data(), SDL_GetError());

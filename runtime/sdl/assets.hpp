@@ -28,7 +28,9 @@ struct picture {
 
 class asset_store final {
 public:
-    asset_store(SDL_Renderer* r, std::filesystem::path data_dir) : renderer_(r), data_dir_(std::move(data_dir)) {}
+    // Opaque pictures are kept in `opaque_format`, the frame's own, so that drawing them copies.
+    asset_store(SDL_Renderer* r, Uint32 opaque_format, std::filesystem::path data_dir)
+        : renderer_(r), opaque_format_(opaque_format), data_dir_(std::move(data_dir)) {}
 
     // Null when the sheet cannot be read; that is reported once, naming the file.
     const picture* sheet(const sprite_info& s);
@@ -42,6 +44,7 @@ private:
         picture pic;
     };
     SDL_Renderer* renderer_;
+    Uint32 opaque_format_;
     std::filesystem::path data_dir_;
     std::unordered_map<std::string, entry> by_file_;  // a broken file is kept with no texture
     std::unordered_map<std::string, const picture*> by_sprite_;

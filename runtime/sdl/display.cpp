@@ -56,22 +56,24 @@ std::string gl_renderer_string(SDL_Renderer* r) {
 
 display::display(const std::string& title, bool headless, renderer_pick pick) {
     if (headless) {
-        surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, screen_width, screen_height, 32, SDL_PIXELFORMAT_ARGB8888));
+        // The same pixel format as a window's, so that both give the very same pixels.
+        format_ = SDL_PIXELFORMAT_RGB888;
+        surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, screen_width, screen_height, 32, format_));
         if (!surface_) fail("cannot make the off-screen picture");
         renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
         if (!renderer_) fail("cannot draw off screen");
         return;
     }
     window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen_width,
-                                   screen_height, SDL_WINDOW_RESIZABLE));
+                                   screen_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
     if (!window_) fail("cannot open a window");
     SDL_SetWindowMinimumSize(window_.get(), screen_width / 4, screen_height / 4);
     create_renderer(pick);
-    target_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screen_width,
-                                    screen_height));
-    if (!target_) fail("cannot make the frame picture");
-    SDL_SetTextureScaleMode(target_.get(), SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(target_.get(), SDL_BLENDMODE_NONE);
+    // Drawn by the processor, the picture takes the window's own format, so showing it is a
+    // plain copy; a graphics card does not care.
+    Uint32 window_format = SDL_GetWindowPixelFormat(window_.get());
+    if (!accelerated_ && SDL_BYTESPERPIXEL(window_format) == 4 && !SDL_ISPIXELFORMAT_FOURCC(window_format))
+        format_ = window_format;
 }
 
 void display::create_renderer(renderer_pick pick) {
@@ -120,11 +122,30 @@ std::string_view display::renderer_name() const {
 }
 
 void display::begin() {
-    if (target_) SDL_SetRenderTarget(renderer_.get(), target_.get());
+    if (!window_) return;
+    auto* r = renderer_.get();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    // A software-drawn window of exactly the picture's size is the picture: drawing into it
+    // directly saves a copy a frame and the memory of a second picture.
+    direct_ = !accelerated_ && w == screen_width && h == screen_height;
+    if (direct_) {
+        target_.reset();
+        SDL_SetRenderTarget(r, nullptr);
+        return;
+    }
+    if (!target_) {
+        target_.reset(SDL_CreateTexture(r, format_, SDL_TEXTUREACCESS_TARGET, screen_width, screen_height));
+        if (!target_) fail("cannot make the frame picture");
+        SDL_SetTextureScaleMode(target_.get(), SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(target_.get(), SDL_BLENDMODE_NONE);
+    }
+    SDL_SetRenderTarget(r, target_.get());
 }
 
 void display::save(const fs::path& png) {
-    // Read from the frame's own picture, never from the window: that one is scaled and barred.
+    // Read from the frame's own picture (or a window that is exactly that), never from a scaled,
+    // barred window.
     std::vector<unsigned char> pixels(std::size_t(screen_width) * screen_height * 3);
     if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), screen_width * 3) != 0)
         fail("cannot read the frame for " + png.string());
@@ -135,9 +156,20 @@ void display::save(const fs::path& png) {
 }
 
 void display::present() {
+    show_picture();
+    if (window_ && !shown_) {
+        // The window comes up with its first picture already in it, rather than as an empty
+        // rectangle that fills a frame later. Drawn into while hidden, it is shown once more.
+        shown_ = true;
+        SDL_ShowWindow(window_.get());
+        show_picture();
+    }
+}
+
+void display::show_picture() {
     auto* r = renderer_.get();
-    if (!target_) {
-        SDL_RenderPresent(r);  // runs what is still queued
+    if (!window_ || direct_ || !target_) {
+        SDL_RenderPresent(r);  // off screen, this runs what is still queued
         return;
     }
     SDL_SetRenderTarget(r, nullptr);

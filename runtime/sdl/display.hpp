@@ -30,12 +30,14 @@ public:
     SDL_Window* window() const { return window_.get(); }
     bool accelerated() const { return accelerated_; }
     std::string_view renderer_name() const;
+    // The pixel format of the frame's picture: opaque pictures kept in it are copied, not converted.
+    Uint32 picture_format() const { return format_; }
 
     // Points the renderer at the frame's picture.
     void begin();
     // Writes the picture as drawn so far to a PNG; throws std::runtime_error on failure.
     void save(const std::filesystem::path& png);
-    // Shows the picture in the window, letterboxed.
+    // Shows the picture in the window, letterboxed; the first one also shows the window.
     void present();
     void toggle_fullscreen();
     // Window size in the units of mouse positions.
@@ -45,12 +47,16 @@ private:
     void create_renderer(renderer_pick pick);
     bool try_accelerated(bool refuse_software_gl);
     void use_software();
+    void show_picture();
 
     window_ptr window_;
     surface_ptr surface_;    // headless: the picture itself
     renderer_ptr renderer_;
-    texture_ptr target_;     // windowed: the picture, scaled to the window when shown
+    texture_ptr target_;     // the picture, when it has to be scaled to the window
+    Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;
     bool accelerated_ = false;
+    bool direct_ = false;    // this frame is drawn straight into a window of the picture's size
+    bool shown_ = false;     // the window stays hidden until it has a picture to show
 };
 
 }  // namespace rt::sdl

@@ -23,8 +23,19 @@ namespace {
 class subsystem final {
 public:
     explicit subsystem(Uint32 flags) : flags_(flags) {
-        if (flags_ && SDL_InitSubSystem(flags_) != 0)
-            throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+        if (!flags_) return;
+#if defined(__linux__) && !defined(__ANDROID__)
+        // The game takes no typed text, so X11's table of compose sequences (thousands of lines,
+        // parsed when SDL opens the input method) is not worth its start-up time and memory.
+        // Only SDL's own start sees the empty table: programs the game opens get the user's.
+        bool skip_compose = (flags_ & SDL_INIT_VIDEO) && !std::getenv("XCOMPOSEFILE");
+        if (skip_compose) setenv("XCOMPOSEFILE", "/dev/null", 0);
+        int failed = SDL_InitSubSystem(flags_);
+        if (skip_compose) unsetenv("XCOMPOSEFILE");
+#else
+        int failed = SDL_InitSubSystem(flags_);
+#endif
+        if (failed != 0) throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
     }
     ~subsystem() {
         if (flags_) SDL_QuitSubSystem(flags_);
@@ -43,7 +54,7 @@ Uint32 hints_then_flags(bool headless) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // Headless runs are driven by a harness that may never poll: Ctrl+C must still stop them.
     if (headless) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    return headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+    return headless ? 0 : SDL_INIT_VIDEO;
 }
 
 // Paused, the game looks for its window's return about this often.
@@ -56,7 +67,7 @@ struct platform::impl {
           font(check_assets(o.data_dir, sprites)),
           sdl(hints_then_flags(o.headless)),
           screen(o.title, o.headless, renderer_pick_from(std::getenv("ZARVIO_RENDERER"))),
-          assets(screen.renderer(), o.data_dir),
+          assets(screen.renderer(), screen.picture_format(), o.data_dir),
           painter(screen.renderer(), assets, font),
           clock(SDL_GetPerformanceFrequency()) {
         if (o.headless) {
@@ -89,6 +100,7 @@ struct platform::impl {
     platform_options options;
     font_data font;
     subsystem sdl;
+    std::unique_ptr<subsystem> pads;  // before the devices, which close their pads first
     display screen;
     asset_store assets;
     sdl_canvas painter;
@@ -162,11 +174,15 @@ canvas& platform::begin_frame() {
 }
 
 void platform::end_frame(const std::filesystem::path* screenshot) {
+    p_->painter.finish();
     if (screenshot) p_->screen.save(*screenshot);
     p_->screen.present();
-    if (!p_->shown) {
+    if (!p_->shown && !p_->options.headless) {
+        // What the first frame does not need starts once it is on screen. Pads plugged in already
+        // are announced as added when the subsystem starts.
         p_->shown = true;
-        if (p_->mixer) p_->mixer->allow_open();
+        p_->pads = std::make_unique<subsystem>(SDL_INIT_GAMECONTROLLER);
+        p_->mixer->allow_open();
     }
 }
 

@@ -12,6 +12,12 @@ Uint8 alpha_byte(double alpha) { return static_cast<Uint8>(std::lround(std::clam
 SDL_Color sdl_color(color c, double alpha) { return {c.r, c.g, c.b, alpha_byte(alpha)}; }
 }  // namespace
 
+sdl_canvas::sdl_canvas(SDL_Renderer* r, asset_store& assets, const font_data& font)
+    : r_(r), assets_(assets), font_(font), discs_(r), software_([r] {
+          SDL_RendererInfo info{};
+          return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+      }()) {}
+
 int circle_segments(double radius) { return std::clamp(static_cast<int>(std::ceil(radius)), 12, 256); }
 
 void sdl_canvas::use_draw_blend(bool opaque) {
@@ -21,9 +27,13 @@ void sdl_canvas::use_draw_blend(bool opaque) {
     SDL_SetRenderDrawBlendMode(r_, m);
 }
 
-void sdl_canvas::clear(color c) {
-    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
+void sdl_canvas::clear(color c) { pending_clear_ = c; }
+
+void sdl_canvas::flush_clear() {
+    if (!pending_clear_) return;
+    SDL_SetRenderDrawColor(r_, pending_clear_->r, pending_clear_->g, pending_clear_->b, 255);
     SDL_RenderClear(r_);
+    pending_clear_.reset();
 }
 
 void sdl_canvas::sprite(const sprite_info& s, int frame, double x, double y, double xscale, double yscale,
@@ -43,11 +53,15 @@ void sdl_canvas::sprite(const sprite_info& s, int frame, double x, double y, dou
     double oy = yscale < 0 ? s.frame_height - s.origin_y : s.origin_y;
     SDL_FRect dst{float(x - ox * sx), float(y - oy * sy), float(s.frame_width * sx), float(s.frame_height * sy)};
     int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+    double turn = std::fmod(angle, 360.0);
+    bool covers_all = pic->opaque && a == 255 && turn == 0 && dst.x <= 0 && dst.y <= 0 &&
+                      dst.x + dst.w >= screen_width && dst.y + dst.h >= screen_height;
+    if (covers_all) pending_clear_.reset();
+    flush_clear();
 
     SDL_SetTextureBlendMode(pic->texture, pic->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(pic->texture, a);
     SDL_SetTextureColorMod(pic->texture, tint.r, tint.g, tint.b);
-    double turn = std::fmod(angle, 360.0);
     if (turn == 0 && flip == 0) {
         // The plain copy is far cheaper in the software renderer than the rotating one.
         SDL_RenderCopyF(r_, pic->texture, &src, &dst);
@@ -59,6 +73,7 @@ void sdl_canvas::sprite(const sprite_info& s, int frame, double x, double y, dou
 }
 
 void sdl_canvas::text(double x, double y, std::string_view text, color c, double alpha, halign align) {
+    flush_clear();
     Uint8 a = alpha_byte(alpha);
     if (a == 0 || text.empty()) return;
     auto* pic = assets_.font_picture(font_);
@@ -76,6 +91,7 @@ void sdl_canvas::text(double x, double y, std::string_view text, color c, double
 }
 
 void sdl_canvas::triangle_strip(std::span<const vertex> v) {
+    flush_clear();
     if (v.size() < 3) return;
     vertices_.clear();
     indices_.clear();
@@ -87,7 +103,26 @@ void sdl_canvas::triangle_strip(std::span<const vertex> v) {
 }
 
 void sdl_canvas::circle(double x, double y, double radius, color centre, color rim, double alpha) {
-    if (radius <= 0 || alpha_byte(alpha) == 0) return;
+    flush_clear();
+    Uint8 a = alpha_byte(alpha);
+    if (radius <= 0 || a == 0) return;
+    if (software_ && centre == rim) {
+        // A plain disc is a stack of one-pixel rows, which the software renderer fills fastest.
+        spans_.clear();
+        for (int row = int(std::ceil(y - radius - 0.5)); row + 0.5 < y + radius; ++row) {
+            double dy = row + 0.5 - y, half = std::sqrt(std::max(0.0, radius * radius - dy * dy));
+            int left = int(std::lround(x - half)), right = int(std::lround(x + half));
+            if (right > left) spans_.push_back({left, row, right - left, 1});
+        }
+        use_draw_blend(a == 255);
+        SDL_SetRenderDrawColor(r_, centre.r, centre.g, centre.b, a);
+        SDL_RenderFillRects(r_, spans_.data(), static_cast<int>(spans_.size()));
+        return;
+    }
+    if (software_) {
+        discs_.draw(x, y, radius, centre, rim, a, blend_ == blend_mode::add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        return;
+    }
     int n = circle_segments(radius);
     vertices_.clear();
     indices_.clear();
@@ -105,6 +140,7 @@ void sdl_canvas::circle(double x, double y, double radius, color centre, color r
 
 // The corners are the box's edges: (x1, y1) is inside, (x2, y2) just outside, as with rt::box.
 void sdl_canvas::rect(double x1, double y1, double x2, double y2, color c, double alpha) {
+    flush_clear();
     Uint8 a = alpha_byte(alpha);
     if (a == 0) return;
     SDL_FRect r{float(std::min(x1, x2)), float(std::min(y1, y2)), float(std::abs(x2 - x1)), float(std::abs(y2 - y1))};

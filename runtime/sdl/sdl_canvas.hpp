@@ -1,11 +1,13 @@
 #pragma once
 // The canvas painted by an SDL renderer, onto whatever target the renderer has at the time.
+#include <optional>
 #include <vector>
 
 #include <SDL.h>
 
 #include "runtime/canvas.hpp"
 #include "runtime/sdl/assets.hpp"
+#include "runtime/sdl/disc_cache.hpp"
 #include "runtime/sdl/font.hpp"
 
 namespace rt::sdl {
@@ -15,7 +17,7 @@ int circle_segments(double radius);
 
 class sdl_canvas final : public canvas {
 public:
-    sdl_canvas(SDL_Renderer* r, asset_store& assets, const font_data& font) : r_(r), assets_(assets), font_(font) {}
+    sdl_canvas(SDL_Renderer* r, asset_store& assets, const font_data& font);
 
     void clear(color c) override;
     void sprite(const sprite_info& s, int frame, double x, double y, double xscale, double yscale, double angle,
@@ -25,17 +27,26 @@ public:
     void triangle_strip(std::span<const vertex> vertices) override;
     void circle(double x, double y, double radius, color centre, color rim, double alpha) override;
     void rect(double x1, double y1, double x2, double y2, color c, double alpha) override;
+    // Does what the frame still owes before it is read or shown.
+    void finish() { flush_clear(); }
 
 private:
     void use_draw_blend(bool opaque);
+    void flush_clear();
 
     SDL_Renderer* r_;
     asset_store& assets_;
     const font_data& font_;
+    disc_cache discs_;
+    bool software_;  // circles are copied from prepared discs rather than filled as fans
     blend_mode blend_ = blend_mode::normal;
+    // A clear waits for the next drawing: a full-screen opaque background that follows makes it
+    // unnecessary, and with the processor drawing, a whole-picture fill is not free.
+    std::optional<color> pending_clear_;
     // Kept between calls, so that a frame's drawing allocates nothing once it has warmed up.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<SDL_Rect> spans_;
     std::vector<placed_glyph> glyphs_;
 };
 

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 namespace rt::sdl {
 
@@ -13,8 +12,6 @@ struct sdl_deleter {
     void operator()(SDL_Texture* p) const { SDL_DestroyTexture(p); }
     void operator()(SDL_Surface* p) const { SDL_FreeSurface(p); }
     void operator()(SDL_GameController* p) const { SDL_GameControllerClose(p); }
-    void operator()(Mix_Chunk* p) const { Mix_FreeChunk(p); }
-    void operator()(Mix_Music* p) const { Mix_FreeMusic(p); }
 };
 
 using window_ptr = std::unique_ptr<SDL_Window, sdl_deleter>;
@@ -22,8 +19,6 @@ using renderer_ptr = std::unique_ptr<SDL_Renderer, sdl_deleter>;
 using texture_ptr = std::unique_ptr<SDL_Texture, sdl_deleter>;
 using surface_ptr = std::unique_ptr<SDL_Surface, sdl_deleter>;
 using controller_ptr = std::unique_ptr<SDL_GameController, sdl_deleter>;
-using chunk_ptr = std::unique_ptr<Mix_Chunk, sdl_deleter>;
-using music_ptr = std::unique_ptr<Mix_Music, sdl_deleter>;
 
 inline constexpr int screen_width = 910;
 inline constexpr int screen_height = 512;

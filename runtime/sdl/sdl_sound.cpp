@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <SDL.h>
+
 namespace rt::sdl {
 
 namespace fs = std::filesystem;
@@ -15,17 +17,19 @@ constexpr int buffer_frames = 1024;
 
 mixer_sound::~mixer_sound() {
     if (state_ != device::open) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mix_->halt_channel(-1);
+    mix_->halt_music();
     music_.reset();
     chunks_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_->close_audio();
+    mix_->quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void mixer_sound::allow_open() {
     if (state_ != device::waiting) return;
+    state_ = device::closed;
+    if (pending_.empty()) return;
     open();
     auto waiting = std::move(pending_);
     pending_.clear();
@@ -34,18 +38,23 @@ void mixer_sound::allow_open() {
 }
 
 void mixer_sound::open() {
+    state_ = device::failed;
+    auto* mix = load_mixer();
+    if (!mix) {
+        std::fprintf(stderr, "no sound: cannot load SDL2_mixer: %s\n", SDL_GetError());
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
-        state_ = device::failed;
         return;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, buffer_frames) != 0) {
+    if (mix->open_audio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, buffer_frames) != 0) {
         std::fprintf(stderr, "no sound: %s\n", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        state_ = device::failed;
         return;
     }
-    Mix_AllocateChannels(channels);
+    mix->allocate_channels(channels);
+    mix_ = mix;
     state_ = device::open;
 }
 
@@ -72,9 +81,9 @@ const fs::path* mixer_sound::file(const std::string& name) {
 Mix_Chunk* mixer_sound::chunk(const std::string& name) {
     if (auto it = chunks_.find(name); it != chunks_.end()) return it->second.get();
     auto* path = file(name);
-    chunk_ptr c;
+    chunk_ptr c(nullptr, chunk_free{mix_->free_chunk});
     if (path) {
-        c.reset(Mix_LoadWAV(path->string().c_str()));
+        c.reset(mix_->load_wav_rw(SDL_RWFromFile(path->string().c_str(), "rb"), 1));
         if (!c) std::fprintf(stderr, "cannot read sound %s: %s\n", path->string().c_str(), Mix_GetError());
     }
     return chunks_.emplace(name, std::move(c)).first->second.get();
@@ -82,25 +91,25 @@ Mix_Chunk* mixer_sound::chunk(const std::string& name) {
 
 void mixer_sound::start(const std::string& name, bool loop) {
     if (loop && is_playing(name)) return;  // a loop asked for again goes on as it is
-    if (loop && !Mix_PlayingMusic()) {
+    if (loop && !mix_->playing_music()) {
         auto* path = file(name);
         if (!path) return;
-        music_ptr m(Mix_LoadMUS(path->string().c_str()));
+        music_ptr m(mix_->load_mus(path->string().c_str()), music_free{mix_->free_music});
         if (!m) {
             std::fprintf(stderr, "cannot read sound %s: %s\n", path->string().c_str(), Mix_GetError());
             files_[name].reset();  // reported once
             return;
         }
-        Mix_HaltMusic();
+        mix_->halt_music();
         music_ = std::move(m);
         music_name_ = name;
-        Mix_PlayMusic(music_.get(), -1);
+        mix_->play_music(music_.get(), -1);
         return;
     }
     // One-shots, and a second loop while the music stream is taken, go on a free channel.
     auto* c = chunk(name);
     if (!c) return;
-    int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    int ch = mix_->play_channel_timed(-1, c, loop ? -1 : 0, -1);
     if (ch >= 0 && ch < channels) channel_names_[ch] = name;
 }
 
@@ -110,19 +119,20 @@ void mixer_sound::play(std::string_view name, bool loop) {
         pending_.push_back({std::string(name), loop});
         return;
     }
-    start(std::string(name), loop);
+    if (state_ == device::closed) open();
+    if (state_ == device::open) start(std::string(name), loop);
 }
 
 void mixer_sound::stop(std::string_view name) {
     std::erase_if(pending_, [&](const request& r) { return r.name == name; });
     if (state_ != device::open) return;
     if (music_name_ == name) {
-        Mix_HaltMusic();
+        mix_->halt_music();
         music_name_.clear();
     }
     for (int ch = 0; ch < channels; ++ch)
         if (channel_names_[ch] == name) {
-            Mix_HaltChannel(ch);
+            mix_->halt_channel(ch);
             channel_names_[ch].clear();
         }
 }
@@ -130,17 +140,17 @@ void mixer_sound::stop(std::string_view name) {
 bool mixer_sound::is_playing(std::string_view name) const {
     if (std::any_of(pending_.begin(), pending_.end(), [&](const request& r) { return r.name == name; })) return true;
     if (state_ != device::open) return false;
-    if (music_name_ == name && Mix_PlayingMusic()) return true;
+    if (music_name_ == name && mix_->playing_music()) return true;
     for (int ch = 0; ch < channels; ++ch)
-        if (channel_names_[ch] == name && Mix_Playing(ch)) return true;
+        if (channel_names_[ch] == name && mix_->playing(ch)) return true;
     return false;
 }
 
 void mixer_sound::tick() {
     if (state_ != device::open) return;
     for (int ch = 0; ch < channels; ++ch)
-        if (!channel_names_[ch].empty() && !Mix_Playing(ch)) channel_names_[ch].clear();
-    if (!music_name_.empty() && !Mix_PlayingMusic()) music_name_.clear();
+        if (!channel_names_[ch].empty() && !mix_->playing(ch)) channel_names_[ch].clear();
+    if (!music_name_.empty() && !mix_->playing_music()) music_name_.clear();
 }
 
 }  // namespace rt::sdl

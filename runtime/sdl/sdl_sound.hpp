@@ -4,15 +4,28 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "runtime/sdl/sdl_ptr.hpp"
+#include "runtime/sdl/mixer_api.hpp"
 #include "runtime/sound.hpp"
 
 namespace rt::sdl {
+
+// The mixer's objects are freed through the functions of the library that made them.
+struct chunk_free {
+    void (*free)(Mix_Chunk*) = nullptr;
+    void operator()(Mix_Chunk* c) const { free(c); }
+};
+struct music_free {
+    void (*free)(Mix_Music*) = nullptr;
+    void operator()(Mix_Music* m) const { free(m); }
+};
+using chunk_ptr = std::unique_ptr<Mix_Chunk, chunk_free>;
+using music_ptr = std::unique_ptr<Mix_Music, music_free>;
 
 class mixer_sound final : public sound_device {
 public:
@@ -28,19 +41,21 @@ public:
     bool is_playing(std::string_view name) const override;
     void tick() override;
 
-    // Opening the device can take longer than drawing the first frame, so sounds asked for
-    // before this is called wait for it; the platform calls it once the first frame is shown.
+    // The device, and the mixer library, open with the first sound that plays, never before this
+    // is called: that can take longer than drawing the first frame, so sounds asked for before
+    // it wait. The platform calls it once the first frame is shown.
     void allow_open();
     bool silent() const { return state_ == device::failed; }
 
 private:
-    enum class device { waiting, open, failed };
+    enum class device { waiting, closed, open, failed };
     void open();
     void start(const std::string& name, bool loop);
     const std::filesystem::path* file(const std::string& name);
     Mix_Chunk* chunk(const std::string& name);
 
     std::filesystem::path dir_;
+    const mixer_api* mix_ = nullptr;  // set once the device is open
     device state_ = device::waiting;
     struct request {
         std::string name;

@@ -105,7 +105,7 @@ TEST(map, the_sign_shows_the_level_and_opens_it_after_120_frames) {
     long long map = scene_frame(res, "room_mapa");
     EXPECT_EQ(map, 0);
     // A scene built at the end of frame 0 runs its 120th frame as frame 120.
-    EXPECT_EQ(scene_frame(res, "room3"), -1);  // no such level here: the switch is refused
+    EXPECT_EQ(scene_frame(res, "room3"), map + 120);
     auto sounds = res.events("sound");
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0]["name"], "snd_bg");

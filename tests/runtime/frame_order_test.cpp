@@ -126,6 +126,46 @@ INSTANTIATE_TEST_SUITE_P(
                       kill_case{"contact", {"timer v 0", "tap v", "update v", "contact v b"}}),
     [](const auto& info) { return std::string(info.param.pass); });
 
+// Where a newcomer is made: its creation handler runs at once, and it updates in this frame if
+// it was made before the update pass, else from the next.
+struct make_case {
+    const char* pass;
+    strings first_frame;
+};
+
+class made_in : public frame_order, public ::testing::WithParamInterface<make_case> {};
+
+TEST_P(made_in, a_newcomer_is_created_at_once_and_updates_when_its_turn_comes) {
+    const make_case& c = GetParam();
+    probe& v = t.spawn("a", 0, 0, "v");
+    t.spawn("b", 8, 0, "b");
+    v.set_timer(0, 1);
+    std::string pass = c.pass;
+    bool made = false;
+    auto make = [&](probe&) {
+        if (!std::exchange(made, true)) t.spawn("plain", 500, 500, "n");
+    };
+    if (pass == "timer") v.timed = [&](probe& self, int) { make(self); };
+    if (pass == "tap") v.tapped = make;
+    if (pass == "update") v.update = make;
+    if (pass == "contact") t.g.on_contact = [&](probe& self, rt::entity&) { make(self); };
+    t.take_log();
+    t.touch(1, 1, 1);
+    t.run();
+    EXPECT_EQ(t.take_log(), c.first_frame);
+    t.run();
+    EXPECT_EQ(t.take_log(), (strings{"update v", "update b", "update n", "contact v b"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    passes, made_in,
+    ::testing::Values(
+        make_case{"timer", {"timer v 0", "create n", "tap v", "any_tap b", "update v", "update b", "update n", "contact v b"}},
+        make_case{"tap", {"timer v 0", "tap v", "create n", "any_tap b", "update v", "update b", "update n", "contact v b"}},
+        make_case{"update", {"timer v 0", "tap v", "any_tap b", "update v", "create n", "update b", "contact v b"}},
+        make_case{"contact", {"timer v 0", "tap v", "any_tap b", "update v", "update b", "contact v b", "create n"}}),
+    [](const auto& info) { return std::string(info.param.pass); });
+
 // One frame of built-in motion from (0, 0): friction first, then gravity, then the move.
 struct motion_case {
     double hspeed, vspeed, friction, gravity;
@@ -193,6 +233,21 @@ INSTANTIATE_TEST_SUITE_P(table, animation_frame,
 TEST_F(frame_order, a_new_entity_plays_at_its_sprites_speed) {
     EXPECT_EQ(t.spawn("spinner", 0, 0).image_speed, 0.5);
     EXPECT_EQ(t.spawn("plain", 0, 0).image_speed, 0);
+}
+
+TEST_F(frame_order, keys_pressed_before_a_frame_are_seen_by_its_handlers) {
+    probe& e = t.spawn("plain", 0, 0);
+    strings seen;
+    e.update = [&](probe&) {
+        const rt::input& in = t.w.in();
+        seen.push_back(std::string(in.key_pressed(rt::key::up) ? "pressed" : in.key_held(rt::key::up) ? "held" : "up"));
+    };
+    t.run();
+    t.press(rt::key::up);
+    t.run(2);
+    t.release(rt::key::up);
+    t.run();
+    EXPECT_EQ(seen, (strings{"up", "pressed", "held", "up"}));
 }
 
 TEST_F(frame_order, frame_counter_starts_at_zero_after_the_first_scene) {

@@ -82,6 +82,16 @@ TEST_F(taps, a_finger_taps_once_in_the_frame_it_goes_down) {
     EXPECT_EQ(taps_seen, (strings{"tap b", "tap b"}));
 }
 
+TEST_F(taps, a_finger_sliding_onto_a_button_does_not_tap_it) {
+    t.spawn("button", 100, 0, "b");
+    t.touch(1, 10, 4);
+    t.run();
+    t.take_log();
+    t.slide(1, 104, 4);
+    t.run(2);
+    EXPECT_EQ(t.take_log(), (strings{"update b", "update b"}));
+}
+
 TEST_F(taps, a_finger_down_and_up_within_one_frame_still_taps) {
     t.spawn("button", 0, 0, "b");
     t.take_log();

@@ -1,9 +1,14 @@
 #pragma once
 // The test program's own game: a world with a handful of sprites, entities that write every
 // handler call into a log, and verbs (run, press, touch) that make a test read like a session.
+// Also a temporary folder for tests that write files.
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +120,39 @@ public:
 
 private:
     std::vector<rt::input_event> queued_;
+};
+
+// A fresh folder for one test's files, removed with everything in it when the test ends.
+class temp_dir final {
+public:
+    temp_dir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zarvio-test-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        path_ = pattern;
+    }
+    ~temp_dir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    temp_dir(const temp_dir&) = delete;
+    temp_dir& operator=(const temp_dir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+    // Writes `text` to the named file in the folder and gives its path.
+    std::filesystem::path write(std::string_view name, std::string_view text) const {
+        auto p = path_ / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+    static std::string read(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    std::filesystem::path path_;
 };
 
 }  // namespace zt

@@ -166,7 +166,11 @@ TEST(pointer, quit_and_unrelated_events) {
 // SDL's virtual controllers standing in for hardware.
 class gamepads : public testing::Test {
 protected:
-    gamepads() : p(data.options(false), data.sprites()) {}
+    gamepads() : p(data.options(false), data.sprites()) {
+        // As in the game, pads are looked for once the first frame is on screen.
+        p.begin_frame();
+        p.end_frame();
+    }
     ~gamepads() override {
         for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
             if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);

@@ -39,8 +39,8 @@ protected:
 TEST_F(mixer, one_shots_play_until_they_end_or_are_stopped) {
     rt::sdl::mixer_sound s(data.dir() / "sounds");
     s.allow_open();
-    if (s.silent()) GTEST_SKIP() << "no audio driver at all";
     s.play("snd_short", false);
+    if (s.silent()) GTEST_SKIP() << "no audio driver at all";
     s.play("snd_short", false);
     EXPECT_TRUE(s.is_playing("snd_short"));
     EXPECT_FALSE(s.is_playing("snd_loop"));
@@ -54,8 +54,8 @@ TEST_F(mixer, one_shots_play_until_they_end_or_are_stopped) {
 TEST_F(mixer, loops_go_on_until_stopped_and_two_can_play_at_once) {
     rt::sdl::mixer_sound s(data.dir() / "sounds");
     s.allow_open();
-    if (s.silent()) GTEST_SKIP() << "no audio driver at all";
     s.play("snd_loop", true);
+    if (s.silent()) GTEST_SKIP() << "no audio driver at all";
     s.play("snd_other_loop", true);
     s.play("snd_loop", true);  // asked again: goes on as it is
     std::this_thread::sleep_for(400ms);  // several times the length of either
@@ -67,6 +67,15 @@ TEST_F(mixer, loops_go_on_until_stopped_and_two_can_play_at_once) {
     EXPECT_TRUE(s.is_playing("snd_other_loop"));
     s.stop("snd_other_loop");
     EXPECT_FALSE(s.is_playing("snd_other_loop"));
+}
+
+TEST_F(mixer, the_device_opens_with_the_first_sound_and_not_before) {
+    rt::sdl::mixer_sound s(data.dir() / "sounds");
+    s.allow_open();
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO)) << "opened with nothing to play";
+    s.play("snd_short", false);
+    if (s.silent()) GTEST_SKIP() << "no audio driver at all";
+    EXPECT_TRUE(SDL_WasInit(SDL_INIT_AUDIO));
 }
 
 TEST_F(mixer, sounds_asked_for_before_the_device_opens_wait_for_it) {
@@ -100,11 +109,11 @@ TEST_F(mixer, an_unreadable_sound_is_reported_and_skipped) {
     data.write_file("sounds/snd_broken.wav", "RIFF but nothing else");
     rt::sdl::mixer_sound s(data.dir() / "sounds");
     s.allow_open();
-    if (s.silent()) GTEST_SKIP() << "no audio driver at all";
     testing::internal::CaptureStderr();
     s.play("snd_broken", false);
     s.play("snd_broken", true);
     auto err = testing::internal::GetCapturedStderr();
+    if (s.silent()) GTEST_SKIP() << "no audio driver at all";
     EXPECT_NE(err.find("snd_broken.wav"), std::string::npos) << err;
     EXPECT_FALSE(s.is_playing("snd_broken"));
     s.play("snd_short", false);
@@ -119,8 +128,8 @@ TEST_F(mixer, what_plays_reaches_the_device) {
     {
         rt::sdl::mixer_sound s(data.dir() / "sounds");
         s.allow_open();
-        if (s.silent()) GTEST_SKIP() << "no disk audio driver";
         s.play("snd_short", false);
+        if (s.silent()) GTEST_SKIP() << "no disk audio driver";
         within(2000ms, s, [&] { return !s.is_playing("snd_short"); });
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
