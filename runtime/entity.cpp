@@ -42,6 +42,7 @@ int entity::frame() const {
 void entity::set_timer(int t, int frames) {
     timers_[t].remaining = frames > 0 ? frames : -1;
     timers_[t].armed_in = world_ ? world_->frame() : 0;
+    if (frames > 0 && !timed_ && world_) world_->note_timed(*this);
 }
 
 std::optional<box> entity::box_at(double px, double py) const {
@@ -60,17 +61,20 @@ void entity::animate_move(double x0, double y0, double x1, double y1, double fra
     x = x0;
     y = y0;
     move_ = tween{x0, y0, x1, y1, frames, 0, curve};
+    if (!animated_ && world_) world_->note_animated(*this);
 }
 
 void entity::animate_scale(double x0, double y0, double x1, double y1, double frames, ease curve) {
     image_xscale = x0;
     image_yscale = y0;
     scale_ = tween{x0, y0, x1, y1, frames, 0, curve};
+    if (!animated_ && world_) world_->note_animated(*this);
 }
 
 void entity::animate_fade(double a0, double a1, double frames, ease curve) {
     image_alpha = a0;
     fade_ = tween{a0, 0, a1, 0, frames, 0, curve};
+    if (!animated_ && world_) world_->note_animated(*this);
 }
 
 bool entity::is(const kind_info& k) const { return kind_->is(k); }

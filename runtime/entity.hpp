@@ -95,6 +95,7 @@ private:
     world* world_ = nullptr;
     entity_id id_ = 0;
     bool alive_ = true;
+    bool timed_ = false, animated_ = false;  // in the world's lists of armed timers, of animations
 };
 
 }  // namespace rt

@@ -35,6 +35,7 @@ void kind_registry::seal() {
         for (const kind_info* p = k.get(); p; p = p->parent) {
             if (++guard > 64) throw std::logic_error("kind " + k->name + " has a cycle of parents");
             k->lineage.push_back(p);
+            k->has_contacts = k->has_contacts || !p->contacts.empty();
         }
     }
     sealed_ = true;

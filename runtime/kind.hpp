@@ -30,7 +30,8 @@ struct kind_info {
     double depth = 0;                    // draw depth of a new entity
     bool persistent = false;             // outlives a scene switch
     bool fixed = false;                  // never moves once placed (terrain, markers): a cached broad phase
-    bool has_tap = false, has_any_tap = false, has_late_draw = false, has_gui_draw = false;
+    bool has_update = false, has_tap = false, has_any_tap = false, has_late_draw = false, has_gui_draw = false;
+    bool has_contacts = false;           // this kind or a parent declares one (set when sealed)
     std::function<std::unique_ptr<entity>()> make;
     std::vector<contact_rule> contacts;  // declared on this kind itself
     std::vector<const kind_info*> lineage;  // this kind, then its parent, grandparent, ...
@@ -79,6 +80,7 @@ public:
         kind_info& k = add_kind(std::move(name));
         k.make = [] { return std::make_unique<K>(); };
         using tap_t = void (entity::*)(game&);
+        k.has_update = !std::is_same_v<decltype(&K::on_update), tap_t>;
         using draw_t = void (entity::*)(const game&, canvas&) const;
         k.has_tap = !std::is_same_v<decltype(&K::on_tap), tap_t>;
         k.has_any_tap = !std::is_same_v<decltype(&K::on_any_tap), tap_t>;

@@ -8,6 +8,14 @@
 
 namespace rt {
 
+namespace {
+bool by_id(const entity* a, const entity* b) { return a->id() < b->id(); }
+void drop_dead(std::vector<entity*>& list) {
+    std::erase_if(list, [](const entity* e) { return !e->alive(); });
+}
+}  // namespace
+
+
 world::world(const kind_registry& kinds, const sprite_bank& sprites, sound_device& sound)
     : kinds_(kinds), sprites_(sprites), sound_(sound) {
     phase_.reset(kinds.all().size());
@@ -73,9 +81,8 @@ void world::build_scene(const scene_data& s, bool restart) {
             e->alive_ = false;
             by_id_.erase(e->id_);
         }
-    // The broad phase still reads the entities it drops, so it goes first.
-    phase_.drop_dead();
-    std::erase_if(all_, [](const std::unique_ptr<entity>& e) { return !e->alive_; });
+    dead_pending_ = true;
+    compact();
     effects_.clear();
 
     scene_ = s.name;
@@ -140,6 +147,7 @@ entity& world::create(const kind_info& k, double x, double y, const placed_entit
     all_.push_back(std::move(owned));
     by_id_.emplace(e.id_, &e);
     phase_.insert(e);
+    enlist(e, placed);
     if (trace_entities_)
         trace_.event("create", {{"kind", k.name}, {"id", e.id_}, {"x", e.x}, {"y", e.y}});
     if (game_) {
@@ -184,8 +192,14 @@ entity* world::find(entity_id id) const {
 void world::change_kind(entity& e, const kind_info& to) {
     if (!e.alive_ || e.kind_ == &to) return;
     phase_.remove(e);
+    for (auto* list : {&moving_, &updating_, &tappable_, &touching_}) std::erase(*list, &e);
     e.kind_ = &to;
     phase_.insert_sorted(e);
+    auto sorted_in = [&](std::vector<entity*>& list) { list.insert(std::lower_bound(list.begin(), list.end(), &e, by_id), &e); };
+    if (!to.fixed || e.image_speed != 0) sorted_in(moving_);
+    if (to.has_update) sorted_in(updating_);
+    if (to.has_tap || to.has_any_tap) sorted_in(tappable_);
+    if (to.has_contacts) sorted_in(touching_);
     if (!to.sprite_name.empty())
         if (const sprite_info* s = sprites_.find(to.sprite_name)) e.sprite = s;
 }
@@ -202,10 +216,39 @@ entity* world::first(const kind_info& k) const {
     return nullptr;
 }
 
+void world::enlist(entity& e, const placed_entity* placed) {
+    const kind_info& k = *e.kind_;
+    bool animates = (e.sprite && e.sprite->speed != 0);
+    if (placed)
+        if (auto it = placed->properties.find("image_speed"); it != placed->properties.end())
+            if (const double* v = std::get_if<double>(&it->second)) animates = *v != 0;
+    // Fixed entities never move: only those that animate take part in the motion pass.
+    if (!k.fixed || animates) moving_.push_back(&e);
+    if (k.has_update) updating_.push_back(&e);
+    if (k.has_tap || k.has_any_tap) tappable_.push_back(&e);
+    if (k.has_contacts) touching_.push_back(&e);
+}
+
+void world::note_timed(entity& e) {
+    e.timed_ = true;
+    if (!timed_.empty() && timed_.back()->id_ > e.id_) timed_sorted_ = false;
+    timed_.push_back(&e);
+}
+
+void world::note_animated(entity& e) {
+    e.animated_ = true;
+    if (!animated_.empty() && animated_.back()->id_ > e.id_) animated_sorted_ = false;
+    animated_.push_back(&e);
+}
+
 void world::compact() {
     if (!dead_pending_) return;
     dead_pending_ = false;
+    // The lists still read the entities they drop, so they go before the entities are freed.
     phase_.drop_dead();
+    for (auto* list : {&moving_, &updating_, &tappable_, &touching_}) drop_dead(*list);
+    std::erase_if(timed_, [](entity* e) { return !e->alive_ && !(e->timed_ = false); });
+    std::erase_if(animated_, [](entity* e) { return !e->alive_ && !(e->animated_ = false); });
     std::erase_if(all_, [](const std::unique_ptr<entity>& e) { return !e->alive_; });
 }
 
@@ -269,26 +312,20 @@ void world::simulate() {
     sound_.tick();
 
     // 1. previous positions
-    for (auto& e : all_) {
+    for (entity* e : moving_) {
         e->xprevious = e->x;
         e->yprevious = e->y;
     }
     // 2. the animation service
-    for (auto& e : all_) {
-        if (!e->alive_) continue;
-        if (e->move_ && e->move_->advance(e->x, e->y)) e->move_.reset();
-        if (e->scale_ && e->scale_->advance(e->image_xscale, e->image_yscale)) e->scale_.reset();
-        double unused = 0;
-        if (e->fade_ && e->fade_->advance(e->image_alpha, unused)) e->fade_.reset();
-    }
+    run_animations();
     phase_.moved();
     // 3. timers
     run_timers();
     // 4. taps
     run_taps();
     // 5. per-frame updates, in creation order; an entity created during the pass waits a frame
-    for (std::size_t i = 0, n = all_.size(); i < n; ++i) {
-        entity& e = *all_[i];
+    for (std::size_t i = 0, n = updating_.size(); i < n; ++i) {
+        entity& e = *updating_[i];
         if (!e.alive_) continue;
         e.on_update(*game_);
         phase_.moved();
@@ -312,9 +349,29 @@ void world::end_frame() {
     apply_pending();
 }
 
+void world::run_animations() {
+    if (!animated_sorted_) std::sort(animated_.begin(), animated_.end(), by_id);
+    animated_sorted_ = true;
+    for (entity* e : animated_) {
+        if (!e->alive_) continue;
+        if (e->move_ && e->move_->advance(e->x, e->y)) e->move_.reset();
+        if (e->scale_ && e->scale_->advance(e->image_xscale, e->image_yscale)) e->scale_.reset();
+        double unused = 0;
+        if (e->fade_ && e->fade_->advance(e->image_alpha, unused)) e->fade_.reset();
+    }
+    std::erase_if(animated_, [](entity* e) {
+        bool keep = e->alive_ && (e->move_ || e->scale_ || e->fade_);
+        if (!keep) e->animated_ = false;
+        return !keep;
+    });
+}
+
 void world::run_timers() {
-    for (std::size_t i = 0, n = all_.size(); i < n; ++i) {
-        entity& e = *all_[i];
+    if (!timed_sorted_) std::sort(timed_.begin(), timed_.end(), by_id);
+    timed_sorted_ = true;
+    // Entities armed during the pass are appended; none of them can fire before next frame.
+    for (std::size_t i = 0, n = timed_.size(); i < n; ++i) {
+        entity& e = *timed_[i];
         for (int t = 0; t < 3; ++t) {
             if (!e.alive_) break;
             auto& ts = e.timers_[t];
@@ -326,14 +383,24 @@ void world::run_timers() {
             }
         }
     }
+    // Keep what is still armed, once, in creation order.
+    std::sort(timed_.begin(), timed_.end(), by_id);
+    timed_.erase(std::unique(timed_.begin(), timed_.end()), timed_.end());
+    std::erase_if(timed_, [](entity* e) {
+        bool armed = false;
+        for (const auto& ts : e->timers_) armed = armed || ts.remaining > 0;
+        bool keep = e->alive_ && armed;
+        if (!keep) e->timed_ = false;
+        return !keep;
+    });
 }
 
 void world::run_taps() {
     const auto& presses = input_.touch_presses();
     if (presses.empty()) return;
     for (const touch_point& p : presses) {
-        for (std::size_t i = 0, n = all_.size(); i < n; ++i) {
-            entity& e = *all_[i];
+        for (std::size_t i = 0, n = tappable_.size(); i < n; ++i) {
+            entity& e = *tappable_[i];
             if (!e.alive_) continue;
             const kind_info& k = *e.kind_;
             // Hidden entities answer no taps.
@@ -353,8 +420,8 @@ void world::run_taps() {
 }
 
 void world::run_motion() {
-    for (auto& up : all_) {
-        entity& e = *up;
+    for (entity* m : moving_) {
+        entity& e = *m;
         if (!e.alive_) continue;
         if (e.friction != 0) {
             double s = e.speed();
@@ -389,8 +456,8 @@ struct placement {
 void world::run_contacts() {
     std::vector<entity*> hits;
     entity_id newest = next_id_;  // entities made during the pass take part from the next frame
-    for (std::size_t i = 0, n = all_.size(); i < n; ++i) {
-        entity& a = *all_[i];
+    for (std::size_t i = 0, n = touching_.size(); i < n; ++i) {
+        entity& a = *touching_[i];
         if (!a.alive_) continue;
         for (const kind_info* k : a.kind_->lineage) {
             for (const contact_rule& rule : k->contacts) {

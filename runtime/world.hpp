@@ -140,8 +140,15 @@ public:
     // Trace the entity events (create and destroy) too; they are the bulk of a trace.
     void trace_entities(bool on) { trace_entities_ = on; }
 
+    // Entities tell the world when they arm a timer or start an animation, so that the frame
+    // visits only those.
+    void note_timed(entity& e);
+    void note_animated(entity& e);
+
 private:
     entity& create(const kind_info& k, double x, double y, const placed_entity* placed);
+    void enlist(entity& e, const placed_entity* placed);
+    void run_animations();
     static void apply_placement(entity& e, const placed_entity& p);
     void build_scene(const scene_data& s, bool restart);
     void apply_pending();
@@ -158,6 +165,15 @@ private:
 
     std::vector<std::unique_ptr<entity>> all_;     // creation order; the dead are removed at frame end
     std::unordered_map<entity_id, entity*> by_id_;  // lookups only, never iterated
+    // What each pass of the frame visits, in creation order. Terrain that never moves nor
+    // animates, and has no handlers, is in none of them: a level's walls cost nothing a frame.
+    std::vector<entity*> moving_;      // previous positions and built-in motion
+    std::vector<entity*> updating_;    // per-frame updates
+    std::vector<entity*> tappable_;    // tap and any-tap handlers
+    std::vector<entity*> touching_;    // contact handlers
+    std::vector<entity*> timed_;       // armed timers; kept sorted when the pass starts
+    std::vector<entity*> animated_;    // running animations; likewise
+    bool timed_sorted_ = true, animated_sorted_ = true;
     broad_phase phase_;
     entity_id next_id_ = 1;
     bool dead_pending_ = false;
