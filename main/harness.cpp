@@ -69,7 +69,12 @@ std::function<std::optional<rt::scene_data>(std::string_view)> scene_loader(cons
     return [=, &kinds, &sprites](std::string_view name) -> std::optional<rt::scene_data> {
         for (const char* folder : {"scenes", "levels"}) {
             auto file = data / folder / (std::string(name) + ".tmj");
-            if (std::filesystem::exists(file)) return rt::load_tiled_scene(file, kinds, sprites);
+            if (!std::filesystem::exists(file)) continue;
+            // A broken scene is refused before it is played, with what is wrong and where.
+            rt::scene_data s = rt::load_tiled_scene(file, kinds, sprites);
+            auto problems = check_scene(s);
+            if (!problems.empty()) throw rt::scene_error(problems.front());
+            return s;
         }
         return std::nullopt;
     };
@@ -124,6 +129,8 @@ int run_checked(const run_options& o) {
     w.set_scene_loader(scene_loader(data, kinds, sprites));
     if (o.scene_file) {
         rt::scene_data s = rt::load_tiled_scene(*o.scene_file, kinds, sprites);
+        // A map being made (or a test's fixture) may lack what a shipped level needs: say so, play on.
+        for (const auto& p : check_scene(s)) std::cerr << "zarvio: warning: " << p << '\n';
         l.first_scene = s.name;
         w.add_scene(std::move(s));
     } else if (o.scene) {

@@ -115,6 +115,7 @@ public:
     run& seed(long long s) { return arg("--seed", std::to_string(s)); }
     run& platform(const std::string& p) { return arg("--platform", p); }
     run& watch(const std::string& kind) { return arg("--watch", kind); }
+    run& record(const fs::path& file) { return arg("--record", file.string()); }
     // Input script lines: "FRAME VERB ARGS".
     run& input(const std::string& line) {
         script_ << line << '\n';

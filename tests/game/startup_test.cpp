@@ -131,3 +131,90 @@ TEST(score_digest, is_md5_of_the_offset_score_in_utf16) {
     EXPECT_EQ(zv::score_digest(52000, 1707), "0e54db256b5a414507c4c87947467a4f");
     EXPECT_EQ(zv::score_digest(0, 0), "a46c3b54f2c9871cd81daf7a932499c0");
 }
+
+TEST(replay, a_recorded_session_replays_to_the_same_trace) {
+    auto dir = temp_dir();
+    fixture_map m;
+    m.level(300, 400).wall(0, 400, 910, 112).coin(400, 376).coin(600, 300).coin(800, 100);
+    auto map = m.write(dir, "room3");
+    fs::path record = dir / "record.txt";
+    run played(dir / "played");
+    played.scene_file(map).seed(42).frames(150).record(record);
+    played.press(5, "right").press(20, "up").release(21, "up").input("40 touch down 2 864 464")
+        .input("41 touch up 2").release(60, "right").press(70, "left").input("90 pad connect 1")
+        .input("95 pad down 1 a");
+    result first = played.go();
+    ASSERT_EQ(first.status, 0) << first.err;
+
+    run again(dir / "again");
+    again.scene_file(map).seed(42).frames(150);
+    std::ifstream rec(record);
+    int lines = 0;
+    for (std::string line; std::getline(rec, line); ++lines) again.input(line);
+    EXPECT_EQ(lines, 9);
+    result second = again.go();
+    ASSERT_EQ(second.status, 0) << second.err;
+    ASSERT_EQ(first.trace.size(), second.trace.size());
+    for (std::size_t i = 0; i < first.trace.size(); ++i) EXPECT_EQ(first.trace[i], second.trace[i]) << i;
+    EXPECT_EQ(first.dump, second.dump);
+}
+
+TEST(replay, the_same_seed_gives_the_same_run_and_another_seed_another) {
+    auto dir = temp_dir();
+    fixture_map m;
+    m.level(300, 400).wall(0, 400, 910, 112).coin(330, 376).coin(800, 100);
+    auto map = m.write(dir, "room3");
+    auto go = [&](const std::string& name, long long seed) {
+        run r(dir / name);
+        return r.scene_file(map).seed(seed).frames(60).go();
+    };
+    result a = go("a", 5), b = go("b", 5), c = go("c", 6);
+    EXPECT_EQ(a.trace, b.trace);
+    EXPECT_EQ(a.dump, b.dump);
+    // Coin faces, bit launches and popup colours are drawn from the seed.
+    EXPECT_NE(a.dump, c.dump);
+}
+
+TEST(scene_check, names_what_a_level_lacks) {
+    struct check_case {
+        std::string name;
+        std::function<void(fixture_map&)> build;
+        std::string problem;
+    };
+    std::vector<check_case> cases{
+        {"room7", [](fixture_map& m) { m.at("init_level", 0, 0).coin(100, 100); }, "exactly one heroe"},
+        {"room8", [](fixture_map& m) { m.at("heroe", 100, 100).coin(100, 100); }, "exactly one init_level"},
+        {"room9", [](fixture_map& m) { m.level(100, 400).at("heroe", 200, 300).coin(100, 100); }, "exactly one heroe"},
+        {"room10", [](fixture_map& m) { m.level(100, 400); }, "at least one moneda1"},
+        {"room46", [](fixture_map& m) { m.level(100, 400).coin(100, 100); }, "its goal, an oni"},
+    };
+    for (const auto& c : cases) {
+        auto dir = temp_dir() / c.name;
+        fs::create_directories(dir / "levels");
+        fixture_map m;
+        c.build(m);
+        m.write(dir / "levels", c.name);
+        for (const char* f : {"sprites", "fonts"})
+            fs::create_directory_symlink(fs::path(ZARVIO_DATA_DIR) / f, dir / f);
+        fs::copy_file(fs::path(ZARVIO_DATA_DIR) / "settings.json", dir / "settings.json");
+        std::string cmd = std::string(ZARVIO_BINARY) + " --check-scenes --data " + dir.string() + " 2>" +
+                          (dir / "err.txt").string() + " >/dev/null";
+        int rc = std::system(cmd.c_str());
+        std::stringstream err;
+        err << std::ifstream(dir / "err.txt").rdbuf();
+        EXPECT_NE(rc, 0) << c.name;
+        EXPECT_NE(err.str().find(c.problem), std::string::npos) << c.name << ": " << err.str();
+        EXPECT_NE(err.str().find(c.name + ".tmj"), std::string::npos) << err.str();
+    }
+}
+
+TEST(scene_check, an_unknown_kind_is_named_with_its_file_and_object) {
+    auto dir = temp_dir();
+    fixture_map m;
+    m.level(100, 400).coin(100, 100).at("enemigo_volador", 300, 300);
+    auto file = m.write(dir, "room3");
+    result res = run(dir).scene_file(file).frames(2).go();
+    EXPECT_EQ(res.status, 1);
+    EXPECT_NE(res.err.find("room3.tmj, object 4"), std::string::npos) << res.err;
+    EXPECT_NE(res.err.find("enemigo_volador"), std::string::npos) << res.err;
+}
