@@ -15,6 +15,17 @@ long long scene_frame(const result& r, const std::string& name, bool restart = f
     });
 }
 
+// The level starts at the end of frame 0; the hero drops from y 100 and its hit box first
+// touches the lava (top at 200) in frame 16, while it shows animation frame 0. On the way down
+// it takes a coin; another is left so that the level does not clear.
+constexpr long long lava_touch = 16;
+fixture_map lava_drop() {
+    fixture_map m;
+    m.at("init_level", 0, 0).at("heroe", 455, 100).rect("enemigo_lava", 439, 194, 32, 32);
+    m.coin(455, 150).coin(800, 60);
+    return m;
+}
+
 std::vector<std::string> estados(const result& r) {
     std::vector<std::string> out;
     for (const auto& e : r.events("estado")) out.push_back(e["value"]);
@@ -115,18 +126,14 @@ TEST(map, the_sign_shows_the_level_and_opens_it_after_120_frames) {
 
 TEST(death, lava_kills_and_the_cycle_restarts_the_level_291_frames_later) {
     auto dir = temp_dir();
-    fixture_map m;
-    // The level starts at the end of frame 0; the hero drops from y 100 and its hit box first
-    // touches the lava (top at 200) in frame 16, while it shows animation frame 0.
-    m.at("init_level", 0, 0).at("heroe", 455, 100).rect("enemigo_lava", 439, 194, 32, 32);
-    m.coin(455, 150).coin(800, 60);
+    fixture_map m = lava_drop();
     run r(dir);
     r.progress("[dummy]\nnivel = 2\nscore = 4000\n");
     result res = r.scene_file(m.write(dir, "room2")).watch("heroe").watch("ready").watch("go").frames(320).go();
     ASSERT_EQ(res.status, 0) << res.err;
     auto hero = res.watch("heroe");
     long long t = res.first_frame("estado", [](const json& e) { return e["value"] == "muriendo"; });
-    ASSERT_EQ(t, 16);
+    ASSERT_EQ(t, lava_touch);
     EXPECT_EQ(hero.at(t)["image_index"], 0);
     EXPECT_EQ(hero.at(t)["sprite"], "spr_heroe_muriendo");
     long long ready = t + 101;
@@ -164,18 +171,15 @@ TEST(death, lava_kills_and_the_cycle_restarts_the_level_291_frames_later) {
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), p{t, "snd_muerte"}), sounds.end());
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), p{ready, "snd_ready"}), sounds.end());
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), p{ready + 150, "snd_go"}), sounds.end());
-
 }
 
 TEST(death, the_restart_brings_back_the_stored_score) {
     auto dir = temp_dir();
-    fixture_map m;
-    // The coin taken on the way down is lost with the attempt.
-    m.at("init_level", 0, 0).at("heroe", 455, 100).rect("enemigo_lava", 439, 194, 32, 32);
-    m.coin(455, 150).coin(800, 60);
+    fixture_map m = lava_drop();
     run r(dir);
     r.progress("[dummy]\nnivel = 2\nscore = 4000\n");
-    result after = r.scene_file(m.write(dir, "room2")).frames(16 + 291 + 1).go();
+    // The coin taken on the way down is lost with the attempt.
+    result after = r.scene_file(m.write(dir, "room2")).frames(lava_touch + 291 + 1).go();
     ASSERT_EQ(after.status, 0) << after.err;
     EXPECT_EQ(after.dump["score"], 4000);
     EXPECT_EQ(after.dump["globals"]["estado"], 1);
@@ -205,12 +209,11 @@ TEST(death, touches_while_not_in_play_do_nothing) {
 
 TEST(death, with_the_sound_off_the_cycle_is_silent_and_the_same) {
     auto dir = temp_dir();
-    fixture_map m;
-    m.at("init_level", 0, 0).at("heroe", 455, 100).rect("enemigo_lava", 439, 194, 32, 32).coin(800, 60);
+    fixture_map m = lava_drop();
     run r(dir);
     r.progress("[dummy]\nnivel = 2\nmusica = 0\n");
     result res = r.scene_file(m.write(dir, "room2")).frames(310).go();
     ASSERT_EQ(res.status, 0) << res.err;
     EXPECT_TRUE(res.events("sound").empty());
-    EXPECT_EQ(scene_frame(res, "room2", true), 16 + 291);
+    EXPECT_EQ(scene_frame(res, "room2", true), lava_touch + 291);
 }
