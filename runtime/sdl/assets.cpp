@@ -114,6 +114,14 @@ const picture* asset_store::load(const fs::path& file, std::string_view what) {
     return &e.pic;
 }
 
+void asset_store::forget_textures() {
+    by_sprite_.clear();
+    by_file_.clear();
+    font_ = nullptr;
+    font_tried_ = false;
+    tints_.clear();
+}
+
 const picture* asset_store::sheet(const sprite_info& s) {
     if (auto it = by_sprite_.find(s.name); it != by_sprite_.end()) return it->second;
     auto* p = load(sprite_sheet_path(data_dir_, s), "sprite " + s.name);
@@ -127,6 +135,43 @@ const picture* asset_store::font_picture(const font_data& f) {
         font_ = load(font_path(data_dir_).parent_path() / f.image(), "font font1");
     }
     return font_;
+}
+
+const picture* asset_store::tinted_font_picture(const font_data& f, color c) {
+    if (c == white) return font_picture(f);
+    ++tint_clock_;
+    for (auto& t : tints_)
+        if (t.c == c) {
+            t.used = tint_clock_;
+            return &t.pic;
+        }
+    if (!font_picture(f)) return nullptr;
+    if (!font_pixels_) {
+        surface_ptr loaded(IMG_Load((font_path(data_dir_).parent_path() / f.image()).string().c_str()));
+        if (loaded) font_pixels_.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!font_pixels_) return nullptr;
+    }
+    surface_ptr copy(SDL_ConvertSurfaceFormat(font_pixels_.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!copy) return nullptr;
+    for (int y = 0; y < copy->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
+        for (int x = 0; x < copy->w; ++x) {
+            Uint32 p = row[x];
+            auto tint = [](Uint32 v, std::uint8_t by) { return (v * by + 127) / 255; };
+            row[x] = (p & 0xff000000) | tint((p >> 16) & 0xff, c.r) << 16 | tint((p >> 8) & 0xff, c.g) << 8 |
+                     tint(p & 0xff, c.b);
+        }
+    }
+    texture_ptr texture(SDL_CreateTextureFromSurface(renderer_, copy.get()));
+    if (!texture) return font_picture(f);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    if (tints_.size() >= most_tints)
+        tints_.erase(std::min_element(tints_.begin(), tints_.end(),
+                                      [](const tinted& a, const tinted& b) { return a.used < b.used; }));
+    auto* raw = texture.get();
+    tints_.push_back({c, std::move(texture), picture{raw, false}, tint_clock_});
+    return &tints_.back().pic;
 }
 
 }  // namespace rt::sdl

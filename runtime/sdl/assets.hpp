@@ -1,10 +1,12 @@
 #pragma once
 // The pictures, loaded the first time they are drawn: start-up only checks that the files are
 // there, so the first frame costs only what it shows.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <SDL.h>
 
@@ -35,6 +37,11 @@ public:
     // Null when the sheet cannot be read; that is reported once, naming the file.
     const picture* sheet(const sprite_info& s);
     const picture* font_picture(const font_data& f);
+    // The font picture already in colour `c`: the software renderer tints on the fly at several
+    // times the cost of a plain copy, and a game writes in a handful of colours.
+    const picture* tinted_font_picture(const font_data& f, color c);
+    // After the renderer lost its textures: every picture is loaded again when next drawn.
+    void forget_textures();
 
 private:
     const picture* load(const std::filesystem::path& file, std::string_view what);
@@ -50,6 +57,16 @@ private:
     std::unordered_map<std::string, const picture*> by_sprite_;
     const picture* font_ = nullptr;
     bool font_tried_ = false;
+    struct tinted {
+        color c;
+        texture_ptr texture;
+        picture pic;
+        std::uint64_t used;
+    };
+    static constexpr std::size_t most_tints = 8;
+    surface_ptr font_pixels_;  // the font in 32-bit ARGB, kept to make tinted copies from
+    std::vector<tinted> tints_;
+    std::uint64_t tint_clock_ = 0;
 };
 
 }  // namespace rt::sdl

@@ -20,6 +20,8 @@ public:
     // renderer's current blend mode.
     void draw(double x, double y, double radius, color centre, color rim, Uint8 alpha, SDL_BlendMode mode);
 
+    void clear() { entries_.clear(); }
+
     // The side, in pixels, of the picture a disc of this radius is copied from.
     static int picture_size(double radius);
 

@@ -155,9 +155,9 @@ void display::save(const fs::path& png) {
         throw std::runtime_error("cannot write screenshot " + png.string() + ": " + IMG_GetError());
 }
 
-void display::present() {
+void display::present(bool reveal) {
     show_picture();
-    if (window_ && !shown_) {
+    if (window_ && !shown_ && reveal) {
         // The window comes up with its first picture already in it, rather than as an empty
         // rectangle that fills a frame later. Drawn into while hidden, it is shown once more.
         shown_ = true;

@@ -37,9 +37,12 @@ public:
     void begin();
     // Writes the picture as drawn so far to a PNG; throws std::runtime_error on failure.
     void save(const std::filesystem::path& png);
-    // Shows the picture in the window, letterboxed; the first one also shows the window.
-    void present();
+    // Shows the picture in the window, letterboxed. The window itself stays hidden until a
+    // frame is presented with `reveal`.
+    void present(bool reveal);
+    bool shown() const { return shown_ || !window_; }
     void toggle_fullscreen();
+    void forget_textures() { target_.reset(); }
     // Window size in the units of mouse positions.
     void window_size(double& w, double& h) const;
 

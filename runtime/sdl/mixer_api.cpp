@@ -38,6 +38,10 @@ bool resolve(void* lib, mixer_api& api) {
     get(api.halt_music, "Mix_HaltMusic");
     get(api.playing, "Mix_Playing");
     get(api.playing_music, "Mix_PlayingMusic");
+    get(api.pause, "Mix_Pause");
+    get(api.resume, "Mix_Resume");
+    get(api.pause_music, "Mix_PauseMusic");
+    get(api.resume_music, "Mix_ResumeMusic");
     return all;
 }
 }  // namespace
@@ -57,7 +61,8 @@ const mixer_api* load_mixer() {
     static const mixer_api api{&Mix_OpenAudio,  &Mix_CloseAudio,       &Mix_Quit,         &Mix_AllocateChannels,
                                &Mix_LoadWAV_RW, &Mix_LoadMUS,          &Mix_FreeChunk,    &Mix_FreeMusic,
                                &Mix_PlayChannelTimed, &Mix_PlayMusic,  &Mix_HaltChannel,  &Mix_HaltMusic,
-                               &Mix_Playing,    &Mix_PlayingMusic};
+                               &Mix_Playing,    &Mix_PlayingMusic,     &Mix_Pause,        &Mix_Resume,
+                               &Mix_PauseMusic, &Mix_ResumeMusic};
     return &api;
 }
 

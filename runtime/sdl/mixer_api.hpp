@@ -22,6 +22,10 @@ struct mixer_api {
     int (*halt_music)();
     int (*playing)(int channel);
     int (*playing_music)();
+    void (*pause)(int channel);
+    void (*resume)(int channel);
+    void (*pause_music)();
+    void (*resume_music)();
 };
 
 // Null when the library cannot be had; SDL_GetError() says why. Loaded once, kept for the run.

@@ -1,7 +1,7 @@
 #include "runtime/sdl/platform.hpp"
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -17,6 +17,49 @@
 #include "runtime/sdl/step_clock.hpp"
 
 namespace rt::sdl {
+
+namespace {
+// A frame that took longer than this counts as this long: beyond it the catch-up cap drops the
+// time anyway, and the clamp keeps the arithmetic far from overflow after a long suspend.
+constexpr std::uint64_t longest_frame_divisor = 4;  // a quarter of a second
+
+// Paused, the game looks for its window's return about this often.
+constexpr auto paused_wait = std::chrono::milliseconds(16);
+
+// Frames that draw nothing before the window has ever been shown, at most (half a second).
+constexpr int most_hidden_frames = 30;
+}  // namespace
+
+step_clock::step_clock(std::uint64_t ticks_per_second) : freq_(std::max<std::uint64_t>(ticks_per_second, 1)) {}
+
+void step_clock::reset(std::uint64_t now) {
+    last_ = now;
+    acc_ = freq_;
+}
+
+int step_clock::take(std::uint64_t now) {
+    // A clock that goes backwards (it should not, but some virtual machines do) adds nothing.
+    std::uint64_t elapsed = now > last_ ? now - last_ : 0;
+    last_ = std::max(now, last_);
+    elapsed = std::min(elapsed, freq_ / longest_frame_divisor);
+    acc_ += elapsed * steps_per_second;
+    auto due = acc_ / freq_;
+    if (due > static_cast<std::uint64_t>(max_steps)) {
+        // Keep only the phase within the current step.
+        acc_ %= freq_;
+        return max_steps;
+    }
+    acc_ -= due * freq_;
+    return static_cast<int>(due);
+}
+
+std::uint64_t step_clock::ticks_until_due(std::uint64_t now) const {
+    std::uint64_t elapsed = now > last_ ? now - last_ : 0;
+    std::uint64_t have = acc_ + std::min(elapsed, freq_ / longest_frame_divisor) * steps_per_second;
+    if (have >= freq_) return 0;
+    // Round up, so that a sleep of this length never wakes just before the step is due.
+    return (freq_ - have + steps_per_second - 1) / steps_per_second;
+}
 
 namespace {
 // One SDL subsystem for as long as the platform lives.
@@ -56,9 +99,6 @@ Uint32 hints_then_flags(bool headless) {
     if (headless) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     return headless ? 0 : SDL_INIT_VIDEO;
 }
-
-// Paused, the game looks for its window's return about this often.
-constexpr auto paused_wait = std::chrono::milliseconds(16);
 }  // namespace
 
 struct platform::impl {
@@ -68,7 +108,7 @@ struct platform::impl {
           sdl(hints_then_flags(o.headless)),
           screen(o.title, o.headless, renderer_pick_from(std::getenv("ZARVIO_RENDERER"))),
           assets(screen.renderer(), screen.picture_format(), o.data_dir),
-          painter(screen.renderer(), assets, font),
+          painter(screen.renderer(), assets, font, drawn_by_for(screen.renderer())),
           clock(SDL_GetPerformanceFrequency()) {
         if (o.headless) {
             sound = std::make_unique<headless_sound>();
@@ -80,8 +120,9 @@ struct platform::impl {
     }
 
     void resume_if_back() {
-        bool now_paused = !focused || minimized;
+        bool now_paused = !quitting && (!focused || minimized);
         if (was_paused && !now_paused) clock.reset(SDL_GetPerformanceCounter());
+        if (mixer) mixer->hold(now_paused);
         was_paused = now_paused;
     }
 
@@ -109,8 +150,9 @@ struct platform::impl {
     mixer_sound* mixer = nullptr;
     step_clock clock;
     bool clock_started = false;
-    bool focused = true, minimized = false, was_paused = false;
+    bool focused = true, minimized = false, was_paused = false, quitting = false;
     bool shown = false;
+    int hidden_frames = 0;
 };
 
 platform::platform(const platform_options& options, const sprite_bank& sprites)
@@ -131,6 +173,19 @@ void platform::poll(const std::function<void(const input_event&)>& sink) {
             continue;
         case SDL_APP_WILLENTERBACKGROUND: p_->minimized = true; continue;
         case SDL_APP_DIDENTERFOREGROUND: p_->minimized = false; continue;
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            // A game waiting for its window to come back must still be able to end: the loop
+            // only hands events to the game in a frame that runs.
+            p_->quitting = true;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            // The graphics context was lost (a phone putting the game away): every texture is
+            // gone, and each is made again the next time it is drawn.
+            p_->assets.forget_textures();
+            p_->painter.forget_textures();
+            p_->screen.forget_textures();
+            continue;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
                                   ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
@@ -146,12 +201,18 @@ void platform::poll(const std::function<void(const input_event&)>& sink) {
     p_->resume_if_back();
 }
 
-bool platform::paused() const { return !p_->focused || p_->minimized; }
+bool platform::paused() const { return !p_->quitting && (!p_->focused || p_->minimized); }
 
 int platform::due_steps() {
     if (paused()) {
         std::this_thread::sleep_for(paused_wait);
         return 0;
+    }
+    if (!p_->shown && !p_->options.headless) {
+        // Frames before the window appears draw nothing anyone sees (start-up, a first scene
+        // being set up): they run back to back, so the first picture is not kept waiting.
+        p_->clock_started = false;
+        return 1;
     }
     auto& clock = p_->clock;
     if (!p_->clock_started) {
@@ -174,10 +235,14 @@ canvas& platform::begin_frame() {
 }
 
 void platform::end_frame(const std::filesystem::path* screenshot) {
+    auto& screen = p_->screen;
+    // The game's first frames may draw nothing (start-up runs before the first scene is shown):
+    // the window appears with the first frame that has something in it, or after half a second.
+    bool drew = p_->painter.drew_since_asked();
     p_->painter.finish();
-    if (screenshot) p_->screen.save(*screenshot);
-    p_->screen.present();
-    if (!p_->shown && !p_->options.headless) {
+    if (screenshot) screen.save(*screenshot);
+    screen.present(drew || ++p_->hidden_frames > most_hidden_frames);
+    if (!p_->shown && screen.shown() && !p_->options.headless) {
         // What the first frame does not need starts once it is on screen. Pads plugged in already
         // are announced as added when the subsystem starts.
         p_->shown = true;

@@ -12,11 +12,14 @@ Uint8 alpha_byte(double alpha) { return static_cast<Uint8>(std::lround(std::clam
 SDL_Color sdl_color(color c, double alpha) { return {c.r, c.g, c.b, alpha_byte(alpha)}; }
 }  // namespace
 
-sdl_canvas::sdl_canvas(SDL_Renderer* r, asset_store& assets, const font_data& font)
-    : r_(r), assets_(assets), font_(font), discs_(r), software_([r] {
-          SDL_RendererInfo info{};
-          return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-      }()) {}
+drawn_by drawn_by_for(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    return software ? drawn_by::processor : drawn_by::graphics_card;
+}
+
+sdl_canvas::sdl_canvas(SDL_Renderer* r, asset_store& assets, const font_data& font, drawn_by by)
+    : r_(r), assets_(assets), font_(font), discs_(r), by_(by) {}
 
 int circle_segments(double radius) { return std::clamp(static_cast<int>(std::ceil(radius)), 12, 256); }
 
@@ -28,6 +31,11 @@ void sdl_canvas::use_draw_blend(bool opaque) {
 }
 
 void sdl_canvas::clear(color c) { pending_clear_ = c; }
+
+void sdl_canvas::start_drawing() {
+    drew_ = true;
+    flush_clear();
+}
 
 void sdl_canvas::flush_clear() {
     if (!pending_clear_) return;
@@ -57,7 +65,7 @@ void sdl_canvas::sprite(const sprite_info& s, int frame, double x, double y, dou
     bool covers_all = pic->opaque && a == 255 && turn == 0 && dst.x <= 0 && dst.y <= 0 &&
                       dst.x + dst.w >= screen_width && dst.y + dst.h >= screen_height;
     if (covers_all) pending_clear_.reset();
-    flush_clear();
+    start_drawing();
 
     SDL_SetTextureBlendMode(pic->texture, pic->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(pic->texture, a);
@@ -73,15 +81,18 @@ void sdl_canvas::sprite(const sprite_info& s, int frame, double x, double y, dou
 }
 
 void sdl_canvas::text(double x, double y, std::string_view text, color c, double alpha, halign align) {
-    flush_clear();
+    start_drawing();
     Uint8 a = alpha_byte(alpha);
     if (a == 0 || text.empty()) return;
-    auto* pic = assets_.font_picture(font_);
+    // Drawn by the processor, glyphs come from a copy of the font already in their colour.
+    bool tinted = by_ == drawn_by::processor;
+    auto* pic = tinted ? assets_.tinted_font_picture(font_, c) : assets_.font_picture(font_);
     if (!pic) return;
     glyphs_.clear();
     font_.layout(x, y, text, align, glyphs_);
     SDL_SetTextureBlendMode(pic->texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(pic->texture, c.r, c.g, c.b);
+    if (tinted) SDL_SetTextureColorMod(pic->texture, 255, 255, 255);
+    else SDL_SetTextureColorMod(pic->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(pic->texture, a);
     for (const auto& p : glyphs_) {
         SDL_Rect src{p.g.x, p.g.y, p.g.w, p.g.h};
@@ -91,7 +102,7 @@ void sdl_canvas::text(double x, double y, std::string_view text, color c, double
 }
 
 void sdl_canvas::triangle_strip(std::span<const vertex> v) {
-    flush_clear();
+    start_drawing();
     if (v.size() < 3) return;
     vertices_.clear();
     indices_.clear();
@@ -103,10 +114,10 @@ void sdl_canvas::triangle_strip(std::span<const vertex> v) {
 }
 
 void sdl_canvas::circle(double x, double y, double radius, color centre, color rim, double alpha) {
-    flush_clear();
+    start_drawing();
     Uint8 a = alpha_byte(alpha);
     if (radius <= 0 || a == 0) return;
-    if (software_ && centre == rim) {
+    if (by_ == drawn_by::processor && centre == rim) {
         // A plain disc is a stack of one-pixel rows, which the software renderer fills fastest.
         spans_.clear();
         for (int row = int(std::ceil(y - radius - 0.5)); row + 0.5 < y + radius; ++row) {
@@ -119,7 +130,7 @@ void sdl_canvas::circle(double x, double y, double radius, color centre, color r
         SDL_RenderFillRects(r_, spans_.data(), static_cast<int>(spans_.size()));
         return;
     }
-    if (software_) {
+    if (by_ == drawn_by::processor) {
         discs_.draw(x, y, radius, centre, rim, a, blend_ == blend_mode::add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
         return;
     }
@@ -140,7 +151,7 @@ void sdl_canvas::circle(double x, double y, double radius, color centre, color r
 
 // The corners are the box's edges: (x1, y1) is inside, (x2, y2) just outside, as with rt::box.
 void sdl_canvas::rect(double x1, double y1, double x2, double y2, color c, double alpha) {
-    flush_clear();
+    start_drawing();
     Uint8 a = alpha_byte(alpha);
     if (a == 0) return;
     SDL_FRect r{float(std::min(x1, x2)), float(std::min(y1, y2)), float(std::abs(x2 - x1)), float(std::abs(y2 - y1))};

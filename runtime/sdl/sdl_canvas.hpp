@@ -1,6 +1,7 @@
 #pragma once
 // The canvas painted by an SDL renderer, onto whatever target the renderer has at the time.
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -15,9 +16,16 @@ namespace rt::sdl {
 // Segments of the fan that makes a circle: enough that the rim never shows corners.
 int circle_segments(double radius);
 
+// Who does the drawing decides how some of it is done. A graphics card fills circles as fans of
+// triangles and tints glyphs for free; SDL's software renderer fills triangles and tints pixels
+// slowly, so for it circles are rows and prepared discs, and text comes from tinted copies of the
+// font. Both ways give the same picture.
+enum class drawn_by { graphics_card, processor };
+drawn_by drawn_by_for(SDL_Renderer* r);
+
 class sdl_canvas final : public canvas {
 public:
-    sdl_canvas(SDL_Renderer* r, asset_store& assets, const font_data& font);
+    sdl_canvas(SDL_Renderer* r, asset_store& assets, const font_data& font, drawn_by by);
 
     void clear(color c) override;
     void sprite(const sprite_info& s, int frame, double x, double y, double xscale, double yscale, double angle,
@@ -29,20 +37,25 @@ public:
     void rect(double x1, double y1, double x2, double y2, color c, double alpha) override;
     // Does what the frame still owes before it is read or shown.
     void finish() { flush_clear(); }
+    void forget_textures() { discs_.clear(); }
+    // Whether anything but a clear was drawn since the last call.
+    bool drew_since_asked() { return std::exchange(drew_, false); }
 
 private:
     void use_draw_blend(bool opaque);
     void flush_clear();
+    void start_drawing();  // every drawing call but clear begins with this
 
     SDL_Renderer* r_;
     asset_store& assets_;
     const font_data& font_;
     disc_cache discs_;
-    bool software_;  // circles are copied from prepared discs rather than filled as fans
+    drawn_by by_;
     blend_mode blend_ = blend_mode::normal;
     // A clear waits for the next drawing: a full-screen opaque background that follows makes it
     // unnecessary, and with the processor drawing, a whole-picture fill is not free.
     std::optional<color> pending_clear_;
+    bool drew_ = false;
     // Kept between calls, so that a frame's drawing allocates nothing once it has warmed up.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

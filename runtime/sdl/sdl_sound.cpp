@@ -104,13 +104,17 @@ void mixer_sound::start(const std::string& name, bool loop) {
         music_ = std::move(m);
         music_name_ = name;
         mix_->play_music(music_.get(), -1);
+        if (held_) mix_->pause_music();
         return;
     }
     // One-shots, and a second loop while the music stream is taken, go on a free channel.
     auto* c = chunk(name);
     if (!c) return;
     int ch = mix_->play_channel_timed(-1, c, loop ? -1 : 0, -1);
-    if (ch >= 0 && ch < channels) channel_names_[ch] = name;
+    if (ch >= 0 && ch < channels) {
+        channel_names_[ch] = name;
+        if (held_) mix_->pause(ch);
+    }
 }
 
 void mixer_sound::play(std::string_view name, bool loop) {
@@ -144,6 +148,22 @@ bool mixer_sound::is_playing(std::string_view name) const {
     for (int ch = 0; ch < channels; ++ch)
         if (channel_names_[ch] == name && mix_->playing(ch)) return true;
     return false;
+}
+
+void mixer_sound::hold(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (state_ != device::open) return;
+    if (held) {
+        // SDL_mixer marks a paused channel with the time of the pause, and time 0 (SDL's first
+        // millisecond) reads as not paused.
+        while (SDL_GetTicks() == 0) SDL_Delay(1);
+        mix_->pause(-1);
+        mix_->pause_music();
+    } else {
+        mix_->resume(-1);
+        mix_->resume_music();
+    }
 }
 
 void mixer_sound::tick() {

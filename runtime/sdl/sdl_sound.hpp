@@ -46,6 +46,8 @@ public:
     // it wait. The platform calls it once the first frame is shown.
     void allow_open();
     bool silent() const { return state_ == device::failed; }
+    // While the game waits for its window, what plays holds still (and still counts as playing).
+    void hold(bool held);
 
 private:
     enum class device { waiting, closed, open, failed };
@@ -67,6 +69,7 @@ private:
     music_ptr music_;
     std::string music_name_;
     std::array<std::string, channels> channel_names_;
+    bool held_ = false;
 };
 
 }  // namespace rt::sdl

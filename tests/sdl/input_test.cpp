@@ -168,7 +168,7 @@ class gamepads : public testing::Test {
 protected:
     gamepads() : p(data.options(false), data.sprites()) {
         // As in the game, pads are looked for once the first frame is on screen.
-        p.begin_frame();
+        p.begin_frame().rect(0, 0, 10, 10, rt::white, 1);
         p.end_frame();
     }
     ~gamepads() override {

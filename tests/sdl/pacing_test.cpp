@@ -106,4 +106,22 @@ TEST_F(loop, focus_lost_pauses_and_focus_back_brings_no_burst) {
     EXPECT_FALSE(p.paused());
 }
 
+TEST_F(loop, a_paused_game_can_still_be_closed) {
+    rt::sdl::platform p(data.options(false), data.sprites());
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    sdl_test::poll_all(p);
+    ASSERT_TRUE(p.paused());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    auto got = sdl_test::poll_all(p);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].what, rt::input_event::type::quit);
+    EXPECT_FALSE(p.paused()) << "the frame that handles the quit would never run";
+    EXPECT_GE(p.due_steps(), 1);
+}
+
 }  // namespace

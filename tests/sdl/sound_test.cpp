@@ -91,6 +91,24 @@ TEST_F(mixer, sounds_asked_for_before_the_device_opens_wait_for_it) {
     EXPECT_FALSE(s.is_playing("snd_short"));
 }
 
+TEST_F(mixer, held_sounds_stand_still_and_still_count_as_playing) {
+    rt::sdl::mixer_sound s(data.dir() / "sounds");
+    s.allow_open();
+    s.play("snd_short", false);
+    if (s.silent()) GTEST_SKIP() << "no audio driver at all";
+    s.play("snd_loop", true);
+    s.hold(true);
+    s.play("snd_other_loop", true);  // started while held: held too
+    std::this_thread::sleep_for(400ms);  // well past the one-shot's length
+    s.tick();
+    EXPECT_TRUE(s.is_playing("snd_short")) << "a held one-shot ran to its end";
+    EXPECT_TRUE(s.is_playing("snd_loop"));
+    EXPECT_TRUE(s.is_playing("snd_other_loop"));
+    s.hold(false);
+    EXPECT_TRUE(within(2000ms, s, [&] { return !s.is_playing("snd_short"); })) << "never went on";
+    EXPECT_TRUE(s.is_playing("snd_loop"));
+}
+
 TEST_F(mixer, a_missing_sound_is_reported_once_by_its_file) {
     rt::sdl::mixer_sound s(data.dir() / "sounds");
     s.allow_open();

@@ -47,6 +47,31 @@ TEST_F(window, opens_at_the_picture_size_and_scales_when_resized) {
     EXPECT_EQ(pic.at(5, 300), (rt::color{10, 20, 30}));
 }
 
+TEST_F(window, appears_with_the_first_frame_that_draws_something) {
+    auto* w = the_window();
+    ASSERT_NE(w, nullptr);
+    auto hidden = [&] { return (SDL_GetWindowFlags(w) & SDL_WINDOW_HIDDEN) != 0; };
+    EXPECT_TRUE(hidden()) << "shown before it had a picture";
+    for (int i = 0; i < 3; ++i) {
+        p.begin_frame().clear({0, 0, 0});
+        p.end_frame();
+    }
+    EXPECT_TRUE(hidden()) << "shown for frames that only cleared";
+    p.begin_frame().rect(0, 0, 10, 10, {255, 255, 255}, 1);
+    p.end_frame();
+    EXPECT_FALSE(hidden());
+}
+
+TEST_F(window, appears_anyway_when_nothing_is_drawn_for_half_a_second) {
+    auto* w = the_window();
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 31; ++i) {
+        p.begin_frame().clear({0, 0, 0});
+        p.end_frame();
+    }
+    EXPECT_FALSE(SDL_GetWindowFlags(w) & SDL_WINDOW_HIDDEN);
+}
+
 TEST_F(window, touches_and_clicks_through_sdl_arrive_in_interface_coordinates) {
     auto* w = the_window();
     ASSERT_NE(w, nullptr);
