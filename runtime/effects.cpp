@@ -60,6 +60,8 @@ void effects::spawn(effect_type t, effect_size s, double x, double y, color c, e
         return s == effect_size::small ? small : s == effect_size::medium ? medium : large;
     };
 
+    // Particles below read {x, y, hs, vs, grav, drag, radius, grow, core, rim, alpha, fade, life,
+    // max_life (set by add), twinkle, layer, additive, soft}; speeds in pixels a frame.
     switch (t) {
     case effect_type::explosion: {
         // A white flash, a disc of the effect's colour that swells and fades, hot sparks flung

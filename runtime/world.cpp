@@ -159,7 +159,7 @@ entity& world::create(const kind_info& k, double x, double y, const placed_entit
     return e;
 }
 
-void world::apply_placement(entity& e, const placed_entity& p) {
+void world::apply_placement(entity& e, const placed_entity& p) const {
     for (const auto& [name, value] : p.properties) {
         const double* num = std::get_if<double>(&value);
         const bool* flag = std::get_if<bool>(&value);
@@ -169,6 +169,9 @@ void world::apply_placement(entity& e, const placed_entity& p) {
         else if (name == "image_speed" && num) e.image_speed = *num;
         else if (name == "image_angle" && num) e.image_angle = *num;
         else if (name == "image_alpha" && num) e.image_alpha = *num;
+        else if (name == "sprite")
+            if (const std::string* text = std::get_if<std::string>(&value))
+                if (const sprite_info* sp = sprites_.find(*text)) e.sprite = sp;
     }
 }
 

@@ -149,7 +149,7 @@ private:
     entity& create(const kind_info& k, double x, double y, const placed_entity* placed);
     void enlist(entity& e, const placed_entity* placed);
     void run_animations();
-    static void apply_placement(entity& e, const placed_entity& p);
+    void apply_placement(entity& e, const placed_entity& p) const;
     void build_scene(const scene_data& s, bool restart);
     void apply_pending();
     void run_timers();

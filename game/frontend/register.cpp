@@ -25,7 +25,7 @@ void register_frontend_kinds(rt::kind_registry& r) {
     r.add<btn_sonido>("btn_sonido").sprite("spr_btn_sonido").depth(icon_depth);
 
     // instructions: each scene shows its own picture of the strip, chosen by the scene data
-    r.add<instrucciones>("instrucciones").sprite("spr_instrucciones").depth(screen_depth);
+    r.add<instrucciones>("instrucciones").sprite("spr_instrucciones_1").depth(screen_depth);
 
     // ending
     r.add<pantalla_final>("pantalla_final").sprite("spr_final").depth(screen_depth);

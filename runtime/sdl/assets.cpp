@@ -120,6 +120,7 @@ void asset_store::forget_textures() {
     font_ = nullptr;
     font_tried_ = false;
     tints_.clear();
+    tint_uses_.clear();
 }
 
 const picture* asset_store::sheet(const sprite_info& s) {
@@ -146,6 +147,8 @@ const picture* asset_store::tinted_font_picture(const font_data& f, color c) {
             return &t.pic;
         }
     if (!font_picture(f)) return nullptr;
+    if (tint_uses_.size() > 64) tint_uses_.clear();
+    if (++tint_uses_[std::uint32_t(c.r) << 16 | c.g << 8 | c.b] < uses_before_copy) return nullptr;
     if (!font_pixels_) {
         surface_ptr loaded(IMG_Load((font_path(data_dir_).parent_path() / f.image()).string().c_str()));
         if (loaded) font_pixels_.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
@@ -163,7 +166,7 @@ const picture* asset_store::tinted_font_picture(const font_data& f, color c) {
         }
     }
     texture_ptr texture(SDL_CreateTextureFromSurface(renderer_, copy.get()));
-    if (!texture) return font_picture(f);
+    if (!texture) return nullptr;
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     if (tints_.size() >= most_tints)

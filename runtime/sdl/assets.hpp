@@ -38,7 +38,8 @@ public:
     const picture* sheet(const sprite_info& s);
     const picture* font_picture(const font_data& f);
     // The font picture already in colour `c`: the software renderer tints on the fly at several
-    // times the cost of a plain copy, and a game writes in a handful of colours.
+    // times the cost of a plain copy, and a game writes in a handful of colours. Null for a
+    // colour not asked for often yet (a fading colour would make a copy a frame).
     const picture* tinted_font_picture(const font_data& f, color c);
     // After the renderer lost its textures: every picture is loaded again when next drawn.
     void forget_textures();
@@ -64,6 +65,8 @@ private:
         std::uint64_t used;
     };
     static constexpr std::size_t most_tints = 8;
+    static constexpr int uses_before_copy = 16;
+    std::unordered_map<std::uint32_t, int> tint_uses_;
     surface_ptr font_pixels_;  // the font in 32-bit ARGB, kept to make tinted copies from
     std::vector<tinted> tints_;
     std::uint64_t tint_clock_ = 0;

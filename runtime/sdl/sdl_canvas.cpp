@@ -85,8 +85,9 @@ void sdl_canvas::text(double x, double y, std::string_view text, color c, double
     Uint8 a = alpha_byte(alpha);
     if (a == 0 || text.empty()) return;
     // Drawn by the processor, glyphs come from a copy of the font already in their colour.
-    bool tinted = by_ == drawn_by::processor;
-    auto* pic = tinted ? assets_.tinted_font_picture(font_, c) : assets_.font_picture(font_);
+    const picture* pic = by_ == drawn_by::processor ? assets_.tinted_font_picture(font_, c) : nullptr;
+    bool tinted = pic != nullptr;
+    if (!pic) pic = assets_.font_picture(font_);
     if (!pic) return;
     glyphs_.clear();
     font_.layout(x, y, text, align, glyphs_);

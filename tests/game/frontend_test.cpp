@@ -88,8 +88,7 @@ TEST(instructions, each_screen_shows_its_own_picture) {
         result res = r.scene("room_instrucciones_" + std::to_string(n)).frames(5).go();
         ASSERT_EQ(res.status, 0) << res.err;
         const json& e = entity_of(res, "instrucciones");
-        EXPECT_EQ(e["sprite"], "spr_instrucciones");
-        EXPECT_EQ(e["image_index"], n - 1);
+        EXPECT_EQ(e["sprite"], "spr_instrucciones_" + std::to_string(n));
         EXPECT_EQ(e["image_speed"], 0);
     }
 }

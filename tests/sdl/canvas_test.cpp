@@ -116,15 +116,19 @@ TEST(text, tinted_copies_of_the_font_match_tinting_on_the_fly) {
         ASSERT_EQ(IMG_SavePNG(argb.get(), (data.dir() / "fonts" / "font1.png").string().c_str()), 0);
     }
     surface_canvas card(data.dir(), rt::sdl::drawn_by::graphics_card), cpu(data.dir(), rt::sdl::drawn_by::processor);
-    for (auto* target : {&card, &cpu}) {
-        auto& cv = target->canvas();
-        cv.clear({40, 40, 40});
-        cv.text(20, 20, "Hello#world", {255, 0, 0}, 1, rt::halign::left);
-        cv.text(455, 100, "centre", {51, 51, 51}, 1, rt::halign::center);
-        cv.text(890, 200, "faded", {10, 200, 250}, 0.5, rt::halign::right);
-        cv.text(300, 300, "white", rt::white, 1, rt::halign::left);
-        for (int i = 0; i < 10; ++i)  // more colours than copies are kept
-            cv.text(20, 400 + i * 10, "many", color{Uint8(i * 25), 100, 200}, 1, rt::halign::left);
+    // Twenty frames of the same texts: copies are made for colours in steady use, more colours
+    // than are kept come and go, and the last frame is compared.
+    for (int frame = 0; frame < 20; ++frame) {
+        for (auto* target : {&card, &cpu}) {
+            auto& cv = target->canvas();
+            cv.clear({40, 40, 40});
+            cv.text(20, 20, "Hello#world", {255, 0, 0}, 1, rt::halign::left);
+            cv.text(455, 100, "centre", {51, 51, 51}, 1, rt::halign::center);
+            cv.text(890, 200, "faded", {10, 200, 250}, 0.5, rt::halign::right);
+            cv.text(300, 300, "white", rt::white, 1, rt::halign::left);
+            for (int i = 0; i < 10; ++i)
+                cv.text(20, 400 + i * 10, "many", color{Uint8(i * 25), 100, 200}, 1, rt::halign::left);
+        }
     }
     int differing = 0, inked = 0;
     for (int y = 0; y < 512; ++y)

@@ -266,17 +266,18 @@ def _board(cv, x0, y0, x1, y1):
 
 
 def cartel_level():
-    """46 signs, frame k reading LEVEL k+1."""
-    base = Canvas(360, 160)
+    """46 signs, frame k reading LEVEL k+1. Drawn at half size and shown at twice that on the
+    map: one frame of the 46 is ever on screen, and the whole strip is loaded for it."""
+    base = Canvas(180, 80)
     # the ropes it hangs from
-    for x in (70, 290):
-        part(base, stroke(x, 0, x, 24, 3), P.SAND, P.SAND_LIGHT, P.BROWN_2)
-    _board(base, 14, 14, 346, 152)
-    lettering(base, "LEVEL", 180, 42, 4, [P.CREAM, P.SAND_LIGHT], shadow=2, thickness=2)
+    for x in (35, 145):
+        part(base, stroke(x, 0, x, 12, 2), P.SAND, P.SAND_LIGHT, P.BROWN_2)
+    _board(base, 7, 7, 173, 76)
+    lettering(base, "LEVEL", 90, 21, 2, [P.CREAM, P.SAND_LIGHT], shadow=1, thickness=1)
     frames = []
     for k in range(46):
         cv = base.copy()
-        lettering(cv, str(k + 1), 180, 104, 8, [P.GOLD_2, P.GOLD_1, P.ORANGE], shadow=3, thickness=3,
+        lettering(cv, str(k + 1), 90, 52, 4, [P.GOLD_2, P.GOLD_1, P.ORANGE], shadow=2, thickness=2,
                   highlight=P.CREAM)
         frames.append(cv)
     return frames

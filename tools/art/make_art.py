@@ -69,7 +69,7 @@ def _sprites():
         S("spr_coin", items.coin_bit, [4, 4], [2, 2, 6, 6], 0.5),
         S("spr_ready", lambda: [items.ready()], [210, 60], [0, 0, 420, 120], 0),
         S("spr_go", lambda: [items.go()], [210, 60], [0, 0, 420, 120], 0),
-        S("spr_cartel_level", items.cartel_level, [180, 80], [0, 0, 360, 160], 0, columns=8, kind="cartel_level"),
+        S("spr_cartel_level", items.cartel_level, [90, 40], [0, 0, 180, 80], 0, columns=8, kind="cartel_level"),
         S("spr_btn_izq", lambda: [items.arrow_button("left")], [40, 40], [0, 0, 80, 80], 0, kind="btn_izq"),
         S("spr_btn_der", lambda: [items.arrow_button("right")], [40, 40], [0, 0, 80, 80], 0, kind="btn_der"),
         S("spr_btn_salto", lambda: [items.arrow_button("up")], [40, 40], [0, 0, 80, 80], 0, kind="btn_salto"),
@@ -85,7 +85,10 @@ def _sprites():
         S("spr_btn_rateus", ui.btn_rateus, [80, 24], [0, 0, 160, 48], 0, kind="btn_rateus"),
         S("spr_btn_final", ui.btn_final, [120, 40], [0, 0, 240, 80], 0, kind="btn_final"),
         S("spr_titulo", ui.titulo, [300, 80], [0, 0, 600, 160], 0, kind="titulo"),
-        S("spr_instrucciones", ui.instrucciones, [0, 0], [0, 0, 910, 512], 0, kind="instrucciones"),
+        # one picture a screen, so that a screen loads only its own
+        S("spr_instrucciones_1", lambda: [ui.help_touch()], [0, 0], [0, 0, 910, 512], 0, kind="instrucciones"),
+        S("spr_instrucciones_2", lambda: [ui.help_keys()], [0, 0], [0, 0, 910, 512], 0),
+        S("spr_instrucciones_3", lambda: [ui.help_goal()], [0, 0], [0, 0, 910, 512], 0),
         S("spr_final", ui.final, [0, 0], [0, 0, 910, 512], 0, kind="final"),
     ]
     # monsters and devices: centred origins, boxes a little inside the drawing

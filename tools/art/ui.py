@@ -273,10 +273,6 @@ def help_goal():
     return cv
 
 
-def instrucciones():
-    return [help_touch(), help_keys(), help_goal()]
-
-
 # -- the ending ----------------------------------------------------------------------------------
 
 def _firework(cv, cx, cy, r, colours, rng):
