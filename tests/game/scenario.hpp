@@ -116,6 +116,9 @@ public:
     run& platform(const std::string& p) { return arg("--platform", p); }
     run& watch(const std::string& kind) { return arg("--watch", kind); }
     run& record(const fs::path& file) { return arg("--record", file.string()); }
+    run& screenshot(long long frame, const fs::path& file) {
+        return arg("--screenshot", std::to_string(frame) + ":" + file.string());
+    }
     // Input script lines: "FRAME VERB ARGS".
     run& input(const std::string& line) {
         script_ << line << '\n';

@@ -218,3 +218,24 @@ TEST(scene_check, an_unknown_kind_is_named_with_its_file_and_object) {
     EXPECT_NE(res.err.find("room3.tmj, object 4"), std::string::npos) << res.err;
     EXPECT_NE(res.err.find("enemigo_volador"), std::string::npos) << res.err;
 }
+
+TEST(replay, drawing_the_frames_changes_nothing_in_the_run) {
+    auto dir = temp_dir();
+    fixture_map m;
+    // A pickup throws bits and a popup; a lava touch shows smoke: effects and particles galore.
+    m.level(300, 400).wall(0, 400, 600, 112).coin(340, 376).coin(800, 100).rect("enemigo_lava", 640, 400, 64, 32);
+    auto map = m.write(dir, "room3");
+    auto go = [&](const std::string& name, bool draw) {
+        run r(dir / name);
+        r.scene_file(map).seed(11).frames(120).press(3, "right");
+        if (draw)
+            for (int f : {10, 50, 90, 119}) r.screenshot(f, dir / (name + std::to_string(f) + ".png"));
+        return r.go();
+    };
+    result plain = go("plain", false), drawn = go("drawn", true);
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_TRUE(fs::exists(dir / "drawn90.png"));
+    EXPECT_FALSE(plain.events("effect").empty());
+    EXPECT_EQ(plain.trace, drawn.trace);
+    EXPECT_EQ(plain.dump, drawn.dump);
+}
