@@ -3,8 +3,13 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target zarvio
+log=build/run-build.log
+mkdir -p build
+if ! { cmake --preset release && cmake --build --preset release -j "$(nproc)" --target zarvio; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "run.sh: the build failed (the log is above and in $log)" >&2
+  exit 1
+fi
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" --headless "* ]]; then
   echo "run.sh: no display to open a window on; run ./build/release/zarvio --headless (see docs/harness.md)" >&2
   exit 1
