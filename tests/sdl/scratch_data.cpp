@@ -70,6 +70,25 @@ void scratch_data::write_file(const fs::path& relative, const std::string& bytes
     out << bytes;
 }
 
+// Writes the sheet, frees it, and adds its sprite (collision box the whole frame) to the bank.
+rt::sprite_info scratch_data::save_sprite(SDL_Surface* s, const std::string& name, int w, int h, int frames,
+                                          int columns, double origin_x, double origin_y) {
+    save_png(s, dir_ / "sprites" / (name + ".png"));
+    SDL_FreeSurface(s);
+    rt::sprite_info info;
+    info.name = name;
+    info.image = name + ".png";
+    info.frame_width = w;
+    info.frame_height = h;
+    info.frames = frames;
+    info.columns = columns;
+    info.origin_x = origin_x;
+    info.origin_y = origin_y;
+    info.bbox = {0, 0, double(w), double(h)};
+    bank_.add(info);
+    return info;
+}
+
 rt::sprite_info scratch_data::add_sheet(const std::string& name, int w, int h, const std::vector<rt::color>& frames,
                                         int columns, double origin_x, double origin_y) {
     int n = static_cast<int>(frames.size());
@@ -80,20 +99,7 @@ rt::sprite_info scratch_data::add_sheet(const std::string& name, int w, int h, c
         SDL_Rect r{(i % cols) * w, (i / cols) * h, w, h};
         SDL_FillRect(s, &r, SDL_MapRGBA(s->format, frames[i].r, frames[i].g, frames[i].b, 255));
     }
-    save_png(s, dir_ / "sprites" / (name + ".png"));
-    SDL_FreeSurface(s);
-    rt::sprite_info info;
-    info.name = name;
-    info.image = name + ".png";
-    info.frame_width = w;
-    info.frame_height = h;
-    info.frames = n;
-    info.columns = columns;
-    info.origin_x = origin_x;
-    info.origin_y = origin_y;
-    info.bbox = {0, 0, double(w), double(h)};
-    bank_.add(info);
-    return info;
+    return save_sprite(s, name, w, h, n, columns, origin_x, origin_y);
 }
 
 rt::sprite_info scratch_data::add_painted(const std::string& name, int w, int h,
@@ -106,18 +112,7 @@ rt::sprite_info scratch_data::add_painted(const std::string& name, int w, int h,
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
             row[x] = SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
         }
-    save_png(s, dir_ / "sprites" / (name + ".png"));
-    SDL_FreeSurface(s);
-    rt::sprite_info info;
-    info.name = name;
-    info.image = name + ".png";
-    info.frame_width = w;
-    info.frame_height = h;
-    info.origin_x = origin_x;
-    info.origin_y = origin_y;
-    info.bbox = {0, 0, double(w), double(h)};
-    bank_.add(info);
-    return info;
+    return save_sprite(s, name, w, h, 1, 0, origin_x, origin_y);
 }
 
 void scratch_data::add_tone(const std::string& name, double seconds, double hz) {

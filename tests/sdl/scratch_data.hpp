@@ -46,6 +46,8 @@ public:
     rt::sdl::platform_options options(bool headless = true) const;
 
 private:
+    rt::sprite_info save_sprite(SDL_Surface* s, const std::string& name, int w, int h, int frames, int columns,
+                                double origin_x, double origin_y);
     std::filesystem::path dir_;
     rt::sprite_bank bank_;
 };
