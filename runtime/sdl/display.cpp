@@ -155,7 +155,17 @@ void display::save(const fs::path& png) {
         throw std::runtime_error("cannot write screenshot " + png.string() + ": " + IMG_GetError());
 }
 
-void display::present(bool reveal) {
+void display::present(bool reveal, const std::vector<pixel_rect>* changed) {
+    if (changed && window_ && direct_ && shown_) {
+        SDL_RenderFlush(renderer_.get());
+        rects_.clear();
+        for (const auto& r : *changed) rects_.push_back({r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1});
+        // Every frame is still presented, so that the display (a compositor, a frame counter)
+        // sees one each step; a frame that changed nothing sends the smallest piece there is.
+        if (rects_.empty()) rects_.push_back({0, 0, damage_map::cell, damage_map::cell});
+        SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(), int(rects_.size()));
+        return;
+    }
     show_picture();
     if (window_ && !shown_ && reveal) {
         // The window comes up with its first picture already in it, rather than as an empty

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <SDL.h>
 
+#include "runtime/damage.hpp"
 #include "runtime/sdl/sdl_ptr.hpp"
 
 namespace rt::sdl {
@@ -38,8 +40,11 @@ public:
     // Writes the picture as drawn so far to a PNG; throws std::runtime_error on failure.
     void save(const std::filesystem::path& png);
     // Shows the picture in the window, letterboxed. The window itself stays hidden until a
-    // frame is presented with `reveal`.
-    void present(bool reveal);
+    // frame is presented with `reveal`. With `changed`, a window drawn into directly is sent only
+    // those parts of its picture.
+    void present(bool reveal, const std::vector<pixel_rect>* changed = nullptr);
+    // This frame is drawn straight into the window, which keeps its picture from frame to frame.
+    bool direct() const { return direct_; }
     bool shown() const { return shown_ || !window_; }
     void toggle_fullscreen();
     void forget_textures() { target_.reset(); }
@@ -60,6 +65,7 @@ private:
     bool accelerated_ = false;
     bool direct_ = false;    // this frame is drawn straight into a window of the picture's size
     bool shown_ = false;     // the window stays hidden until it has a picture to show
+    std::vector<SDL_Rect> rects_;
 };
 
 }  // namespace rt::sdl

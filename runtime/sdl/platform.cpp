@@ -11,6 +11,7 @@
 #include "runtime/sdl/assets.hpp"
 #include "runtime/sdl/display.hpp"
 #include "runtime/sdl/font.hpp"
+#include "runtime/sdl/frame_record.hpp"
 #include "runtime/sdl/sdl_canvas.hpp"
 #include "runtime/sdl/sdl_input.hpp"
 #include "runtime/sdl/sdl_sound.hpp"
@@ -109,6 +110,7 @@ struct platform::impl {
           screen(o.title, o.headless, renderer_pick_from(std::getenv("ZARVIO_RENDERER"))),
           assets(screen.renderer(), screen.picture_format(), o.data_dir),
           painter(screen.renderer(), assets, font, drawn_by_for(screen.renderer())),
+          record(font, screen_width, screen_height),
           clock(SDL_GetPerformanceFrequency()) {
         if (o.headless) {
             sound = std::make_unique<headless_sound>();
@@ -145,6 +147,9 @@ struct platform::impl {
     display screen;
     asset_store assets;
     sdl_canvas painter;
+    // Drawn by the processor straight into the window, a frame paints only what changed.
+    frame_record record;
+    bool recording = false;
     device_events devices;
     std::unique_ptr<sound_device> sound;
     mixer_sound* mixer = nullptr;
@@ -170,6 +175,9 @@ void platform::poll(const std::function<void(const input_event&)>& sink) {
         case SDL_WINDOWEVENT:
             p_->window_event(e.window);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) p_->screen.window_size(w, h);
+            // A new window surface starts empty, and an uncovered window may have lost its pixels.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                p_->record.invalidate();
             continue;
         case SDL_APP_WILLENTERBACKGROUND: p_->minimized = true; continue;
         case SDL_APP_DIDENTERFOREGROUND: p_->minimized = false; continue;
@@ -185,6 +193,7 @@ void platform::poll(const std::function<void(const input_event&)>& sink) {
             p_->assets.forget_textures();
             p_->painter.forget_textures();
             p_->screen.forget_textures();
+            p_->record.invalidate();
             continue;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
@@ -231,17 +240,31 @@ int platform::due_steps() {
 
 canvas& platform::begin_frame() {
     p_->screen.begin();
-    return p_->painter;
+    p_->recording = p_->screen.direct();
+    if (!p_->recording) {
+        p_->record.invalidate();  // whatever the window holds now is not the last frame
+        return p_->painter;
+    }
+    p_->record.begin_frame();
+    return p_->record;
 }
 
 void platform::end_frame(const std::filesystem::path* screenshot) {
     auto& screen = p_->screen;
     // The game's first frames may draw nothing (start-up runs before the first scene is shown):
     // the window appears with the first frame that has something in it, or after half a second.
-    bool drew = p_->painter.drew_since_asked();
-    p_->painter.finish();
+    auto& painter = p_->painter;
+    const std::vector<pixel_rect>* changed = nullptr;
+    bool drew = painter.drew_since_asked();
+    if (p_->recording) {
+        drew = p_->record.drew_since_asked();
+        changed = &p_->record.paint_changes(
+            painter, [&](const pixel_rect* r) { painter.clip(r); }, [&] { painter.finish(); });
+        painter.drew_since_asked();
+    }
+    painter.finish();
     if (screenshot) screen.save(*screenshot);
-    screen.present(drew || ++p_->hidden_frames > most_hidden_frames);
+    screen.present(drew || ++p_->hidden_frames > most_hidden_frames, changed);
     if (!p_->shown && screen.shown() && !p_->options.headless) {
         // What the first frame does not need starts once it is on screen. Pads plugged in already
         // are announced as added when the subsystem starts.

@@ -39,9 +39,20 @@ void sdl_canvas::start_drawing() {
 
 void sdl_canvas::flush_clear() {
     if (!pending_clear_) return;
+    // A fill rather than SDL_RenderClear, which would ignore the clip.
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, pending_clear_->r, pending_clear_->g, pending_clear_->b, 255);
-    SDL_RenderClear(r_);
+    SDL_RenderFillRect(r_, nullptr);
     pending_clear_.reset();
+}
+
+void sdl_canvas::clip(const pixel_rect* r) {
+    if (!r) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        return;
+    }
+    SDL_Rect c{r->x1, r->y1, r->x2 - r->x1, r->y2 - r->y1};
+    SDL_RenderSetClipRect(r_, &c);
 }
 
 void sdl_canvas::sprite(const sprite_info& s, int frame, double x, double y, double xscale, double yscale,

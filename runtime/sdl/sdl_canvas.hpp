@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "runtime/canvas.hpp"
+#include "runtime/damage.hpp"
 #include "runtime/sdl/assets.hpp"
 #include "runtime/sdl/disc_cache.hpp"
 #include "runtime/sdl/font.hpp"
@@ -37,6 +38,8 @@ public:
     void rect(double x1, double y1, double x2, double y2, color c, double alpha) override;
     // Does what the frame still owes before it is read or shown.
     void finish() { flush_clear(); }
+    // Drawing, clears included, stays inside this rectangle; nullptr lifts the limit.
+    void clip(const pixel_rect* r);
     void forget_textures() { discs_.clear(); }
     // Whether anything but a clear was drawn since the last call.
     bool drew_since_asked() { return std::exchange(drew_, false); }
