@@ -185,6 +185,7 @@ void write_png(const std::filesystem::path& file, const void* pixels, int width,
 }  // namespace
 
 surface_ptr load_png(const std::filesystem::path& file, std::string& error) {
+    error.clear();
     std::unique_ptr<std::FILE, file_closer> f(std::fopen(file.c_str(), "rb"));
     if (!f) {
         error = std::strerror(errno);

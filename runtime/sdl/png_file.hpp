@@ -18,7 +18,7 @@ inline constexpr long long most_png_pixels = 64LL * 1024 * 1024;
 // as SDL_PIXELFORMAT_INDEX8 holding the file's own colours, at a quarter of the memory of 32
 // bits; everything else as SDL_PIXELFORMAT_ARGB8888 (16-bit samples keep their high byte). No
 // gamma or colour-profile correction is applied: the pixels are the file's. On failure, null
-// with `error` set to a short reason; nothing is printed.
+// with `error` set to a short reason (and emptied on success); nothing is printed.
 surface_ptr load_png(const std::filesystem::path& file, std::string& error);
 
 // An 8-bit RGB PNG of `height` rows of `width` R, G, B bytes, `pitch` bytes apart. Throws

@@ -248,7 +248,7 @@ TEST_F(png_files, every_kind_decodes_to_its_pixels) {
         SCOPED_TRACE(k.name);
         auto png = file("case.png");
         ASSERT_EQ(write_case(png, k), "");
-        std::string error;
+        std::string error = "left from before";
         auto s = rt::sdl::load_png(png, error);
         ASSERT_TRUE(s) << error;
         EXPECT_EQ(error, "");
