@@ -10,11 +10,11 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include "runtime/effects.hpp"
+#include "runtime/sdl/png_file.hpp"
 #include "runtime/sdl/platform.hpp"
 
 namespace {
@@ -95,10 +95,10 @@ private:
         std::fputs(text.c_str(), f);
         std::fclose(f);
     }
+    // Both kinds of surface here are RGBA32 already.
     static void save(SDL_Surface* s, const fs::path& file) {
-        int failed = IMG_SavePNG(s, file.string().c_str());
-        SDL_FreeSurface(s);
-        if (failed) throw std::runtime_error("cannot write " + file.string());
+        rt::sdl::surface_ptr owned(s);
+        rt::sdl::save_png_rgba(file, s->pixels, s->w, s->h, s->pitch);
     }
 
     fs::path dir_;

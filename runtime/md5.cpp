@@ -1,24 +1,17 @@
 #include "runtime/md5.hpp"
 
-// libcrypto's one-call MD5. The EVP interface would do the same sum, but it first sets up the
-// whole default provider, which costs the running game almost 2 MB of resident memory for one
-// 16-byte digest at start-up.
-#define OPENSSL_API_COMPAT 0x10100000L
-#include <openssl/md5.h>
+// libmd's MD5. A game on X11 has that library loaded anyway (libXdmcp needs libbsd, which is
+// built on it), so the one digest the game takes costs some 28 kB resident, where linking
+// libcrypto for it cost 1.4 MB.
+#include <md5.h>
 
 namespace rt {
 
 std::string md5_hex(std::span<const unsigned char> bytes) {
-    unsigned char digest[MD5_DIGEST_LENGTH];
-    MD5(bytes.data(), bytes.size(), digest);
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(2 * MD5_DIGEST_LENGTH);
-    for (unsigned char b : digest) {
-        out.push_back(hex[b >> 4]);
-        out.push_back(hex[b & 15]);
-    }
-    return out;
+    char hex[MD5_DIGEST_STRING_LENGTH];
+    // Lower-case digits, as the progress file's check has always written them.
+    MD5Data(bytes.data(), bytes.size(), hex);
+    return std::string(hex, 2 * MD5_DIGEST_LENGTH);
 }
 
 }  // namespace rt

@@ -1,5 +1,5 @@
 #pragma once
-// MD5 (RFC 1321) through libcrypto, as 32 lower-case hexadecimal digits.
+// MD5 (RFC 1321) through libmd, as 32 lower-case hexadecimal digits.
 #include <span>
 #include <string>
 #include <string_view>

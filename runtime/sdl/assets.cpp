@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include <SDL_image.h>
+#include "runtime/sdl/png_file.hpp"
 
 namespace rt::sdl {
 
@@ -50,7 +50,12 @@ bool every_pixel_opaque(const SDL_Surface* s) {
 
 bool is_opaque(SDL_Surface* s) {
     const auto* f = s->format;
-    if (f->palette || SDL_HasColorKey(s)) return false;  // a palette may hold transparent colours
+    if (SDL_HasColorKey(s)) return false;
+    // load_png keeps a palette only for pictures with nothing see-through in them; the colours
+    // are checked all the same, as a palette may hold transparent ones.
+    if (f->palette)
+        return std::all_of(f->palette->colors, f->palette->colors + f->palette->ncolors,
+                           [](const SDL_Color& c) { return c.a == SDL_ALPHA_OPAQUE; });
     if (!f->Amask) return true;
     return f->BytesPerPixel == 4 && SDL_LockSurface(s) == 0 && [&] {
         bool opaque = every_pixel_opaque(s);
@@ -71,16 +76,27 @@ texture_ptr texture_in_place(SDL_Renderer* r, SDL_Surface* s, Uint32 format) {
     void* pixels = nullptr;
     int pitch = 0;
     if (!t || SDL_LockTexture(t.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
-    int done = SDL_LockSurface(s) == 0 ? SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch,
-                                                           format, pixels, pitch)
+    int done = -1;
+    if (s->format->palette) {
+        // SDL_ConvertPixels takes no palette. A plain blit into a surface over the texture's
+        // memory looks the colours up as SDL_ConvertSurfaceFormat would, without its 32-bit copy
+        // of the whole picture on the side.
+        surface_ptr over(
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, s->w, s->h, SDL_BITSPERPIXEL(format), pitch, format));
+        if (over && SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE) == 0)
+            done = SDL_BlitSurface(s, nullptr, over.get(), nullptr);
+    } else {
+        done = SDL_LockSurface(s) == 0 ? SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, format,
+                                                           pixels, pitch)
                                        : -1;
-    SDL_UnlockSurface(s);
+        SDL_UnlockSurface(s);
+    }
     SDL_UnlockTexture(t.get());
     return done == 0 ? std::move(t) : nullptr;
 }
 
 texture_ptr texture_of(SDL_Renderer* r, SDL_Surface* s, Uint32 format) {
-    if (software(r) && !s->format->palette && !SDL_HasColorKey(s))
+    if (software(r) && !SDL_HasColorKey(s))
         if (auto t = texture_in_place(r, s, format)) return t;
     surface_ptr converted(s->format->format == format ? nullptr : SDL_ConvertSurfaceFormat(s, format, 0));
     auto* source = converted ? converted.get() : s;
@@ -94,10 +110,11 @@ const picture* asset_store::load(const fs::path& file, std::string_view what) {
     auto key = file.string();
     if (auto it = by_file_.find(key); it != by_file_.end()) return it->second.texture ? &it->second.pic : nullptr;
     auto& e = by_file_[key];
-    surface_ptr loaded(IMG_Load(key.c_str()));
+    std::string error;
+    surface_ptr loaded(load_png(file, error));
     if (!loaded) {
         std::fprintf(stderr, "cannot read %s (%.*s): %s; it is not drawn\n", key.c_str(), int(what.size()),
-                     what.data(), IMG_GetError());
+                     what.data(), error.c_str());
         return nullptr;
     }
     e.pic.opaque = is_opaque(loaded.get());
@@ -150,7 +167,8 @@ const picture* asset_store::tinted_font_picture(const font_data& f, color c) {
     if (tint_uses_.size() > 64) tint_uses_.clear();
     if (++tint_uses_[std::uint32_t(c.r) << 16 | c.g << 8 | c.b] < uses_before_copy) return nullptr;
     if (!font_pixels_) {
-        surface_ptr loaded(IMG_Load((font_path(data_dir_).parent_path() / f.image()).string().c_str()));
+        std::string error;
+        surface_ptr loaded(load_png(font_path(data_dir_).parent_path() / f.image(), error));
         if (loaded) font_pixels_.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         if (!font_pixels_) return nullptr;
     }

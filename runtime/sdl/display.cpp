@@ -4,8 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include <SDL_image.h>
-
+#include "runtime/sdl/png_file.hpp"
 #include "runtime/sdl/sdl_input.hpp"
 
 namespace rt::sdl {
@@ -149,10 +148,7 @@ void display::save(const fs::path& png) {
     std::vector<unsigned char> pixels(std::size_t(screen_width) * screen_height * 3);
     if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), screen_width * 3) != 0)
         fail("cannot read the frame for " + png.string());
-    surface_ptr s(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), screen_width, screen_height, 24, screen_width * 3,
-                                                     SDL_PIXELFORMAT_RGB24));
-    if (!s || IMG_SavePNG(s.get(), png.string().c_str()) != 0)
-        throw std::runtime_error("cannot write screenshot " + png.string() + ": " + IMG_GetError());
+    save_png(png, pixels.data(), screen_width, screen_height, screen_width * 3);
 }
 
 void display::present(bool reveal, const std::vector<pixel_rect>* changed) {

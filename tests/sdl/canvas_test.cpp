@@ -8,9 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include "runtime/sdl/assets.hpp"
+#include "runtime/sdl/png_file.hpp"
 #include "runtime/sdl/sdl_canvas.hpp"
 #include "tests/sdl/scratch_data.hpp"
 
@@ -105,15 +104,16 @@ TEST(text, tinted_copies_of_the_font_match_tinting_on_the_fly) {
     // The made-up font's glyphs are white blocks; repaint them in shades and half-transparent
     // columns, so that the tint meets every kind of pixel.
     {
-        rt::sdl::surface_ptr font(IMG_Load((data.dir() / "fonts" / "font1.png").string().c_str()));
-        ASSERT_TRUE(font);
+        std::string error;
+        rt::sdl::surface_ptr font(rt::sdl::load_png(data.dir() / "fonts" / "font1.png", error));
+        ASSERT_TRUE(font) << error;
         rt::sdl::surface_ptr argb(SDL_ConvertSurfaceFormat(font.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         for (int y = 0; y < argb->h; ++y)
             for (int x = 0; x < argb->w; ++x) {
                 auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch) + x;
                 if (*p >> 24) *p = Uint32(x % 2 ? 255 : 130) << 24 | Uint32(x * 7 % 256) << 16 | Uint32(y * 30) << 8 | 200;
             }
-        ASSERT_EQ(IMG_SavePNG(argb.get(), (data.dir() / "fonts" / "font1.png").string().c_str()), 0);
+        sdl_test::save_surface_png(data.dir() / "fonts" / "font1.png", argb.get());
     }
     surface_canvas card(data.dir(), rt::sdl::drawn_by::graphics_card), cpu(data.dir(), rt::sdl::drawn_by::processor);
     // Twenty frames of the same texts: copies are made for colours in steady use, more colours

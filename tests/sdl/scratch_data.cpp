@@ -7,8 +7,9 @@
 #include <random>
 #include <stdexcept>
 
-#include <SDL_image.h>
 #include <nlohmann/json.hpp>
+
+#include "runtime/sdl/png_file.hpp"
 
 namespace sdl_test {
 
@@ -24,11 +25,6 @@ const bool headless_drivers = [] {
     return true;
 }();
 
-void save_png(SDL_Surface* s, const fs::path& file) {
-    fs::create_directories(file.parent_path());
-    if (IMG_SavePNG(s, file.string().c_str()) != 0) throw std::runtime_error("cannot write " + file.string());
-}
-
 SDL_Surface* new_surface(int w, int h) {
     auto* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) throw std::runtime_error(SDL_GetError());
@@ -36,6 +32,13 @@ SDL_Surface* new_surface(int w, int h) {
     return s;
 }
 }  // namespace
+
+void save_surface_png(const fs::path& file, SDL_Surface* s) {
+    rt::sdl::surface_ptr rgba(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) throw std::runtime_error("cannot write " + file.string() + ": " + SDL_GetError());
+    fs::create_directories(file.parent_path());
+    rt::sdl::save_png_rgba(file, rgba->pixels, rgba->w, rgba->h, rgba->pitch);
+}
 
 int glyph_width(char c) { return 2 + c % 4; }
 
@@ -53,7 +56,7 @@ scratch_data::scratch_data() {
         SDL_FillRect(sheet, &r, SDL_MapRGBA(sheet->format, 255, 255, 255, 255));
         glyphs[std::string(1, c)] = {x, 0, glyph_width(c), glyph_height, 0, 1, glyph_width(c) + 1};
     }
-    save_png(sheet, dir_ / "fonts" / "font1.png");
+    save_surface_png(dir_ / "fonts" / "font1.png", sheet);
     SDL_FreeSurface(sheet);
     nlohmann::json font{{"image", "font1.png"}, {"line_height", font_line_height}, {"glyphs", glyphs}};
     write_file("fonts/font1.json", font.dump());
@@ -73,7 +76,7 @@ void scratch_data::write_file(const fs::path& relative, const std::string& bytes
 // Writes the sheet, frees it, and adds its sprite (collision box the whole frame) to the bank.
 rt::sprite_info scratch_data::save_sprite(SDL_Surface* s, const std::string& name, int w, int h, int frames,
                                           int columns, double origin_x, double origin_y) {
-    save_png(s, dir_ / "sprites" / (name + ".png"));
+    save_surface_png(dir_ / "sprites" / (name + ".png"), s);
     SDL_FreeSurface(s);
     rt::sprite_info info;
     info.name = name;
@@ -140,10 +143,11 @@ rt::sdl::platform_options scratch_data::options(bool headless) const {
 }
 
 picture::picture(const fs::path& png) : s_(nullptr) {
-    auto* loaded = IMG_Load(png.string().c_str());
-    if (!loaded) throw std::runtime_error("cannot read " + png.string() + ": " + IMG_GetError());
-    s_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    std::string error;
+    auto loaded = rt::sdl::load_png(png, error);
+    if (!loaded) throw std::runtime_error("cannot read " + png.string() + ": " + error);
+    s_ = SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0);
+    if (!s_) throw std::runtime_error("cannot convert " + png.string() + ": " + SDL_GetError());
 }
 
 picture::~picture() { SDL_FreeSurface(s_); }

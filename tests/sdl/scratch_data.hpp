@@ -17,6 +17,9 @@
 
 namespace sdl_test {
 
+// Writes any surface as an RGBA PNG, alpha kept, making the folders it needs.
+void save_surface_png(const std::filesystem::path& file, SDL_Surface* s);
+
 // Every glyph of the made-up font is a solid white block, 7 pixels high, 2 to 5 wide.
 int glyph_width(char c);
 inline constexpr int glyph_height = 7;

@@ -379,10 +379,39 @@ def _filter_rows(raw, stride, height, bpp):
     return bytes(out)
 
 
+def _palette(px):
+    """The picture's colours in a fixed order, or None past 256 of them. See-through colours come
+    first, each group in order of first appearance, so that the tRNS chunk ends at the last of
+    them and the same picture always gets the same palette."""
+    seen = {}
+    for c in px:
+        if c not in seen:
+            if len(seen) == 256:
+                return None
+            seen[c] = True
+    return [c for c in seen if c[3] != 255] + [c for c in seen if c[3] == 255]
+
+
 def encode_png(w, h, px):
-    """RGBA, 8 bits per channel: the one format every loader takes without surprises."""
-    raw = bytes(v for c in px for v in c)
-    ihdr = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)
-    data = _filter_rows(raw, w * 4, h, 4)
-    return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", ihdr) + _chunk(b"IDAT", zlib.compress(data, 9))
-            + _chunk(b"IEND", b""))
+    """A palette PNG (8-bit indices) when the picture has at most 256 RGBA colours, else RGBA at
+    8 bits per channel. The game keeps an opaque palette picture as 8 bits a pixel, a quarter of
+    the memory of 32; either way every pixel decodes to exactly the RGBA drawn."""
+    palette = _palette(px)
+    head = b"\x89PNG\r\n\x1a\n"
+    if palette is None:
+        raw = bytes(v for c in px for v in c)
+        ihdr = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)
+        chunks = _chunk(b"IHDR", ihdr)
+        data = _filter_rows(raw, w * 4, h, 4)
+    else:
+        index = {c: i for i, c in enumerate(palette)}
+        raw = bytes(index[c] for c in px)
+        ihdr = struct.pack(">IIBBBBB", w, h, 8, 3, 0, 0, 0)
+        chunks = _chunk(b"IHDR", ihdr) + _chunk(b"PLTE", bytes(v for c in palette for v in c[:3]))
+        alphas = [c[3] for c in palette if c[3] != 255]
+        if alphas:  # entries past the last one given are opaque
+            chunks += _chunk(b"tRNS", bytes(alphas))
+        # Unfiltered, as PNG advises for palettes: differences of indices mean nothing, and the
+        # files come out smaller than with the filters chosen row by row.
+        data = b"".join(b"\x00" + raw[y * w:(y + 1) * w] for y in range(h))
+    return head + chunks + _chunk(b"IDAT", zlib.compress(data, 9)) + _chunk(b"IEND", b"")
