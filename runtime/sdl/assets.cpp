@@ -108,8 +108,9 @@ texture_ptr texture_of(SDL_Renderer* r, SDL_Surface* s, Uint32 format) {
 
 const picture* asset_store::load(const fs::path& file, std::string_view what) {
     auto key = file.string();
-    if (auto it = by_file_.find(key); it != by_file_.end()) return it->second.texture ? &it->second.pic : nullptr;
+    if (auto it = by_file_.find(key); it != by_file_.end()) return it->second.pic.texture || it->second.pic.pixels8 ? &it->second.pic : nullptr;
     auto& e = by_file_[key];
+    e.used = frame_;
     std::string error;
     surface_ptr loaded(load_png(file, error));
     if (!loaded) {
@@ -118,6 +119,12 @@ const picture* asset_store::load(const fs::path& file, std::string_view what) {
         return nullptr;
     }
     e.pic.opaque = is_opaque(loaded.get());
+    if (e.pic.opaque && loaded->format->format == SDL_PIXELFORMAT_INDEX8 && software(renderer_) &&
+        SDL_SetSurfaceBlendMode(loaded.get(), SDL_BLENDMODE_NONE) == 0) {
+        e.pixels8 = std::move(loaded);
+        e.pic.pixels8 = e.pixels8.get();
+        return &e.pic;
+    }
     e.texture = texture_of(renderer_, loaded.get(), e.pic.opaque ? opaque_format_ : Uint32{SDL_PIXELFORMAT_ARGB8888});
     if (!e.texture) {
         std::fprintf(stderr, "cannot make a texture of %s (%.*s): %s; it is not drawn\n", key.c_str(),
@@ -131,6 +138,39 @@ const picture* asset_store::load(const fs::path& file, std::string_view what) {
     return &e.pic;
 }
 
+SDL_Texture* asset_store::texture(const picture& p) {
+    if (p.texture || !p.pixels8) return p.texture;
+    for (auto& [file, e] : by_file_) {
+        if (&e.pic != &p) continue;
+        e.texture = texture_of(renderer_, e.pixels8.get(), opaque_format_);
+        if (!e.texture) return nullptr;
+        SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+        e.pic.texture = e.texture.get();
+        return e.pic.texture;
+    }
+    return nullptr;
+}
+
+void asset_store::keep(const sprite_info& s) {
+    if (auto it = by_sprite_.find(s.name); it != by_sprite_.end() && it->second) it->second->used = frame_;
+}
+
+void asset_store::sweep() {
+    if (++frame_ % sweep_every != 0) return;
+    for (auto it = by_file_.begin(); it != by_file_.end();) {
+        auto& e = it->second;
+        bool readable = e.pic.texture || e.pic.pixels8;
+        // A file that cannot be read stays known as such, so that it is reported only once.
+        if (!readable || &e.pic == font_ || e.used + frames_kept_unused > frame_) {
+            ++it;
+            continue;
+        }
+        std::erase_if(by_sprite_, [&](const auto& s) { return s.second == &e; });
+        it = by_file_.erase(it);
+    }
+}
+
 void asset_store::forget_textures() {
     by_sprite_.clear();
     by_file_.clear();
@@ -141,9 +181,14 @@ void asset_store::forget_textures() {
 }
 
 const picture* asset_store::sheet(const sprite_info& s) {
-    if (auto it = by_sprite_.find(s.name); it != by_sprite_.end()) return it->second;
-    auto* p = load(sprite_sheet_path(data_dir_, s), "sprite " + s.name);
-    by_sprite_.emplace(s.name, p);
+    if (auto it = by_sprite_.find(s.name); it != by_sprite_.end()) {
+        if (!it->second) return nullptr;
+        it->second->used = frame_;
+        return &it->second->pic;
+    }
+    auto file = sprite_sheet_path(data_dir_, s);
+    auto* p = load(file, "sprite " + s.name);
+    by_sprite_.emplace(s.name, p ? &by_file_.at(file.string()) : nullptr);
     return p;
 }
 

@@ -24,8 +24,11 @@ std::filesystem::path font_path(const std::filesystem::path& data_dir);
 font_data check_assets(const std::filesystem::path& data_dir, const sprite_bank& sprites);
 
 struct picture {
-    SDL_Texture* texture = nullptr;
-    bool opaque = false;  // no pixel lets the background through
+    SDL_Texture* texture = nullptr;  // made when first needed for an 8-bit picture
+    bool opaque = false;             // no pixel lets the background through
+    // An opaque picture of few colours, drawn by the processor, stays in its 8 bits a pixel (a
+    // quarter of the memory) and is copied straight into the frame when drawn plainly.
+    SDL_Surface* pixels8 = nullptr;
 };
 
 class asset_store final {
@@ -41,21 +44,35 @@ public:
     // times the cost of a plain copy, and a game writes in a handful of colours. Null for a
     // colour not asked for often yet (a fading colour would make a copy a frame).
     const picture* tinted_font_picture(const font_data& f, color c);
+    // The texture of a picture, made from its 8 bits the first time it is drawn through the
+    // renderer (scaled, turned, faded, tinted, or into a window of another size).
+    SDL_Texture* texture(const picture& p);
     // After the renderer lost its textures: every picture is loaded again when next drawn.
     void forget_textures();
+
+    // Pictures not drawn for a while are let go, and loaded again if they come back: each scene
+    // holds only what it shows. `keep` counts as drawing; `sweep` is called once a frame.
+    void keep(const sprite_info& s);
+    void sweep();
+    bool sweep_due() const { return (frame_ + 1) % sweep_every == 0; }
+    static constexpr std::uint64_t frames_kept_unused = 120;  // two seconds
+    static constexpr std::uint64_t sweep_every = 60;          // frames
 
 private:
     const picture* load(const std::filesystem::path& file, std::string_view what);
 
     struct entry {
         texture_ptr texture;
+        surface_ptr pixels8;
         picture pic;
+        std::uint64_t used = 0;  // frame it was last drawn or kept
     };
     SDL_Renderer* renderer_;
     Uint32 opaque_format_;
     std::filesystem::path data_dir_;
     std::unordered_map<std::string, entry> by_file_;  // a broken file is kept with no texture
-    std::unordered_map<std::string, const picture*> by_sprite_;
+    std::unordered_map<std::string, entry*> by_sprite_;  // null: the sheet cannot be read
+    std::uint64_t frame_ = 0;
     const picture* font_ = nullptr;
     bool font_tried_ = false;
     struct tinted {

@@ -142,6 +142,13 @@ void display::begin() {
     SDL_SetRenderTarget(r, target_.get());
 }
 
+SDL_Surface* display::picture_surface() {
+    if (!window_) return surface_.get();
+    // The software renderer draws into the window's own surface; asking for it again hands back
+    // the same one.
+    return direct_ ? SDL_GetWindowSurface(window_.get()) : nullptr;
+}
+
 void display::save(const fs::path& png) {
     // Read from the frame's own picture (or a window that is exactly that), never from a scaled,
     // barred window.

@@ -43,6 +43,9 @@ public:
     // frame is presented with `reveal`. With `changed`, a window drawn into directly is sent only
     // those parts of its picture.
     void present(bool reveal, const std::vector<pixel_rect>* changed = nullptr);
+    // The picture in memory this frame is drawn into, when there is one to copy into directly
+    // (a software-drawn window of the frame's size, or headless); else nullptr.
+    SDL_Surface* picture_surface();
     // This frame is drawn straight into the window, which keeps its picture from frame to frame.
     bool direct() const { return direct_; }
     bool shown() const { return shown_ || !window_; }

@@ -30,6 +30,11 @@ public:
     const std::vector<pixel_rect>& paint_changes(canvas& out, const clip_fn& clip, const std::function<void()>& finish);
     // The next frame is painted whole.
     void invalidate() { damage_.invalidate(); }
+    // Every sprite this frame asked for, once per call.
+    template <class F> void each_sprite(F&& f) const {
+        for (const auto& c : calls_)
+            if (auto* s = std::get_if<sprite_call>(&c.what)) f(*s->s);
+    }
     // Whether anything but a clear was asked since the last call.
     bool drew_since_asked() { return std::exchange(drew_, false); }
 

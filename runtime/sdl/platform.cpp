@@ -240,6 +240,7 @@ int platform::due_steps() {
 
 canvas& platform::begin_frame() {
     p_->screen.begin();
+    p_->painter.draw_into(p_->screen.picture_surface());
     p_->recording = p_->screen.direct();
     if (!p_->recording) {
         p_->record.invalidate();  // whatever the window holds now is not the last frame
@@ -263,6 +264,10 @@ void platform::end_frame(const std::filesystem::path* screenshot) {
         painter.drew_since_asked();
     }
     painter.finish();
+    // A picture that a frame only recorded, and did not repaint, is still on screen.
+    if (p_->recording && p_->assets.sweep_due())
+        p_->record.each_sprite([&](const sprite_info& s) { p_->assets.keep(s); });
+    p_->assets.sweep();
     if (screenshot) screen.save(*screenshot);
     screen.present(drew || ++p_->hidden_frames > most_hidden_frames, changed);
     if (!p_->shown && screen.shown() && !p_->options.headless) {

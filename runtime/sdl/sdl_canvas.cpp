@@ -48,11 +48,20 @@ void sdl_canvas::flush_clear() {
 
 void sdl_canvas::clip(const pixel_rect* r) {
     if (!r) {
+        clip_.reset();
         SDL_RenderSetClipRect(r_, nullptr);
         return;
     }
-    SDL_Rect c{r->x1, r->y1, r->x2 - r->x1, r->y2 - r->y1};
-    SDL_RenderSetClipRect(r_, &c);
+    clip_ = SDL_Rect{r->x1, r->y1, r->x2 - r->x1, r->y2 - r->y1};
+    SDL_RenderSetClipRect(r_, &*clip_);
+}
+
+void sdl_canvas::copy_8bit(SDL_Surface* pixels, const SDL_Rect& src, int x, int y) {
+    // What the renderer still holds is drawn first, so that the order of the calls stands.
+    SDL_RenderFlush(r_);
+    SDL_SetClipRect(surface_, clip_ ? &*clip_ : nullptr);
+    SDL_Rect from = src, to{x, y, src.w, src.h};
+    SDL_BlitSurface(pixels, &from, surface_, &to);
 }
 
 void sdl_canvas::sprite(const sprite_info& s, int frame, double x, double y, double xscale, double yscale,
@@ -78,17 +87,25 @@ void sdl_canvas::sprite(const sprite_info& s, int frame, double x, double y, dou
     if (covers_all) pending_clear_.reset();
     start_drawing();
 
-    SDL_SetTextureBlendMode(pic->texture, pic->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(pic->texture, a);
-    SDL_SetTextureColorMod(pic->texture, tint.r, tint.g, tint.b);
+    if (pic->pixels8 && surface_ && turn == 0 && flip == 0 && a == 255 && tint == white && dst.w == src.w &&
+        dst.h == src.h) {
+        // Placed as the renderer places a copy: its corner cut towards zero.
+        copy_8bit(pic->pixels8, src, int(dst.x), int(dst.y));
+        return;
+    }
+    SDL_Texture* texture = assets_.texture(*pic);
+    if (!texture) return;
+    SDL_SetTextureBlendMode(texture, pic->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     if (turn == 0 && flip == 0) {
         // The plain copy is far cheaper in the software renderer than the rotating one.
-        SDL_RenderCopyF(r_, pic->texture, &src, &dst);
+        SDL_RenderCopyF(r_, texture, &src, &dst);
         return;
     }
     // SDL turns clockwise about a point given relative to the destination's corner.
     SDL_FPoint centre{float(ox * sx), float(oy * sy)};
-    SDL_RenderCopyExF(r_, pic->texture, &src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(r_, texture, &src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
 void sdl_canvas::text(double x, double y, std::string_view text, color c, double alpha, halign align) {

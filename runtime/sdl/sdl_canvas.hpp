@@ -40,6 +40,9 @@ public:
     void finish() { flush_clear(); }
     // Drawing, clears included, stays inside this rectangle; nullptr lifts the limit.
     void clip(const pixel_rect* r);
+    // The picture the renderer draws into, when it is one in memory that may be copied into
+    // directly (a software-drawn window of the frame's size, or headless); else nullptr.
+    void draw_into(SDL_Surface* s) { surface_ = s; }
     void forget_textures() { discs_.clear(); }
     // Whether anything but a clear was drawn since the last call.
     bool drew_since_asked() { return std::exchange(drew_, false); }
@@ -48,6 +51,7 @@ private:
     void use_draw_blend(bool opaque);
     void flush_clear();
     void start_drawing();  // every drawing call but clear begins with this
+    void copy_8bit(SDL_Surface* pixels, const SDL_Rect& src, int x, int y);
 
     SDL_Renderer* r_;
     asset_store& assets_;
@@ -58,6 +62,8 @@ private:
     // A clear waits for the next drawing: a full-screen opaque background that follows makes it
     // unnecessary, and with the processor drawing, a whole-picture fill is not free.
     std::optional<color> pending_clear_;
+    SDL_Surface* surface_ = nullptr;
+    std::optional<SDL_Rect> clip_;
     bool drew_ = false;
     // Kept between calls, so that a frame's drawing allocates nothing once it has warmed up.
     std::vector<SDL_Vertex> vertices_;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/sdl/assets.hpp"
 #include "runtime/sdl/platform.hpp"
 #include "tests/sdl/scratch_data.hpp"
 
@@ -102,3 +103,35 @@ TEST(assets, a_broken_sheet_is_reported_once_and_not_drawn) {
 }
 
 }  // namespace
+
+// Pictures a scene stops showing are let go after a while; what is still drawn, or still on
+// screen without being painted again, stays. Deleting a sheet's file shows which is which: a
+// picture let go cannot come back.
+TEST(assets, pictures_not_drawn_for_a_while_are_let_go_and_drawn_ones_stay) {
+    sdl_test::scratch_data d;
+    auto drawn = d.add_sheet("spr_drawn", 8, 8, {{0, 255, 0}});
+    auto kept = d.add_sheet("spr_kept", 8, 8, {{0, 0, 255}});
+    auto gone = d.add_sheet("spr_gone", 8, 8, {{255, 0, 0}});
+    rt::sdl::surface_ptr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888));
+    rt::sdl::renderer_ptr r(SDL_CreateSoftwareRenderer(target.get()));
+    rt::sdl::asset_store assets(r.get(), SDL_PIXELFORMAT_RGB888, d.dir());
+    for (const auto* s : {&drawn, &kept, &gone}) ASSERT_NE(assets.sheet(*s), nullptr);
+    for (const auto* s : {&drawn, &kept, &gone}) fs::remove(d.dir() / "sprites" / s->image);
+
+    auto frames = [&](std::uint64_t n) {
+        for (std::uint64_t i = 0; i < n; ++i) {
+            assets.sheet(drawn);
+            if (assets.sweep_due()) assets.keep(kept);
+            assets.sweep();
+        }
+    };
+    frames(rt::sdl::asset_store::frames_kept_unused / 2);
+    testing::internal::CaptureStderr();
+    EXPECT_NE(assets.sheet(gone), nullptr) << "let go too soon";
+    frames(rt::sdl::asset_store::frames_kept_unused + 2 * rt::sdl::asset_store::sweep_every);
+    EXPECT_NE(assets.sheet(drawn), nullptr);
+    EXPECT_NE(assets.sheet(kept), nullptr);
+    EXPECT_EQ(assets.sheet(gone), nullptr) << "still held after it was not drawn for long";
+    auto err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("spr_gone"), std::string::npos) << err;
+}

@@ -482,6 +482,9 @@ TEST(png_palettes, an_opaque_palette_picture_draws_as_its_rgba_twin) {
             cv.clear({0, 0, 0});
             cv.sprite(whole, 0, 0, 0, 1, 1, 0, 1, rt::white);
             cv.sprite(parts, 10, 120, 100, 1, 1, 0, 1, rt::white);
+            // Beyond the top-left corner, at fractions of a pixel: placed as the renderer would.
+            cv.sprite(parts, 3, 20.5, 10.75, 1, 1, 0, 1, rt::white);
+            cv.sprite(parts, 4, 880.25, 490.5, 1, 1, 0, 1, rt::white);
             cv.sprite(parts, 30, 300, 100, -1, 1, 0, 1, rt::white);
             cv.sprite(parts, 44, 500, 150, 1, 1, 30, 1, rt::white);
             cv.sprite(parts, 71, 700, 300, 2, 2, 0, 0.5, rt::white);

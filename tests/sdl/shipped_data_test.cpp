@@ -41,7 +41,14 @@ TEST_F(shipped_data, every_sprite_sheet_opens_and_holds_its_frames) {
         auto err = testing::internal::GetCapturedStderr();
         ASSERT_NE(pic, nullptr) << err;
         int w = 0, h = 0;
-        SDL_QueryTexture(pic->texture, nullptr, nullptr, &w, &h);
+        if (pic->pixels8) {
+            // Kept as 8 bits: only opaque pictures may be.
+            EXPECT_TRUE(pic->opaque);
+            w = pic->pixels8->w;
+            h = pic->pixels8->h;
+        } else {
+            SDL_QueryTexture(pic->texture, nullptr, nullptr, &w, &h);
+        }
         int columns = s.columns > 0 ? s.columns : s.frames;
         int rows = (s.frames + columns - 1) / columns;
         EXPECT_GE(w, columns * s.frame_width);
