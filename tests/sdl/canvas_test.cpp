@@ -12,36 +12,13 @@
 #include "runtime/sdl/png_file.hpp"
 #include "runtime/sdl/sdl_canvas.hpp"
 #include "tests/sdl/scratch_data.hpp"
+#include "tests/sdl/surface_canvas.hpp"
 
 namespace {
 
 using rt::color;
 
-// A software renderer on a picture of the screen's size, with a canvas over it.
-class surface_canvas final {
-public:
-    surface_canvas(const std::filesystem::path& data_dir, rt::sdl::drawn_by by)
-        : surface_(SDL_CreateRGBSurfaceWithFormat(0, 910, 512, 32, SDL_PIXELFORMAT_RGB888)),
-          renderer_(SDL_CreateSoftwareRenderer(surface_.get())),
-          font_(rt::sdl::font_data::load(rt::sdl::font_path(data_dir))),
-          assets_(renderer_.get(), SDL_PIXELFORMAT_RGB888, data_dir),
-          canvas_(renderer_.get(), assets_, font_, by) {}
-    rt::sdl::sdl_canvas& canvas() { return canvas_; }
-    color at(int x, int y) {
-        canvas_.finish();
-        SDL_RenderFlush(renderer_.get());
-        auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
-        Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
-        return {Uint8(p >> 16), Uint8(p >> 8), Uint8(p)};
-    }
-
-private:
-    rt::sdl::surface_ptr surface_;
-    rt::sdl::renderer_ptr renderer_;
-    rt::sdl::font_data font_;
-    rt::sdl::asset_store assets_;
-    rt::sdl::sdl_canvas canvas_;
-};
+using sdl_test::surface_canvas;
 
 int channel_gap(color a, color b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});

@@ -1,56 +1,21 @@
 // Painting only what changed must give, frame after frame, the very picture a full redraw gives:
 // every kind of call, moving, turning, scaled, faded, added, over and under calls that stay put.
 #include <cmath>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "runtime/sdl/assets.hpp"
 #include "runtime/sdl/frame_record.hpp"
-#include "runtime/sdl/sdl_canvas.hpp"
 #include "tests/sdl/scratch_data.hpp"
+#include "tests/sdl/surface_canvas.hpp"
 
 namespace {
 
 using rt::color;
 
-// A software renderer on a picture of the screen's size, with a canvas over it.
-class screen_picture final {
-public:
-    explicit screen_picture(const std::filesystem::path& data_dir)
-        : surface_(SDL_CreateRGBSurfaceWithFormat(0, 910, 512, 32, SDL_PIXELFORMAT_RGB888)),
-          renderer_(SDL_CreateSoftwareRenderer(surface_.get())),
-          font_(rt::sdl::font_data::load(rt::sdl::font_path(data_dir))),
-          assets_(renderer_.get(), SDL_PIXELFORMAT_RGB888, data_dir),
-          canvas_(renderer_.get(), assets_, font_, rt::sdl::drawn_by::processor) {}
-    rt::sdl::sdl_canvas& canvas() { return canvas_; }
-    const rt::sdl::font_data& font() const { return font_; }
-    void flush() {
-        canvas_.finish();
-        SDL_RenderFlush(renderer_.get());
-    }
-    // The first pixel that differs from `o`'s, as "x,y", or "" when none does.
-    std::string first_difference(const screen_picture& o) const {
-        for (int y = 0; y < 512; ++y) {
-            auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
-            auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(o.surface_->pixels) +
-                                                      y * o.surface_->pitch);
-            for (int x = 0; x < 910; ++x)
-                if ((a[x] & 0xffffff) != (b[x] & 0xffffff)) return std::to_string(x) + "," + std::to_string(y);
-        }
-        return "";
-    }
-
-private:
-    rt::sdl::surface_ptr surface_;
-    rt::sdl::renderer_ptr renderer_;
-    rt::sdl::font_data font_;
-    rt::sdl::asset_store assets_;
-    rt::sdl::sdl_canvas canvas_;
-};
+using sdl_test::surface_canvas;
 
 struct mover {
     const rt::sprite_info* s;
@@ -83,7 +48,7 @@ protected:
 };
 
 TEST_F(repaint, only_what_changed_gives_the_picture_of_a_full_redraw) {
-    screen_picture whole(data.dir()), changes(data.dir());
+    surface_canvas whole(data.dir()), changes(data.dir());
     rt::sdl::frame_record record(changes.font(), 910, 512);
     const auto& bank = data.sprites();
     const auto &back = bank.get("spr_back"), &ball = bank.get("spr_ball"), &tile = bank.get("spr_tile"),
@@ -145,7 +110,7 @@ TEST_F(repaint, only_what_changed_gives_the_picture_of_a_full_redraw) {
 }
 
 TEST_F(repaint, a_frame_like_the_last_paints_nothing_and_a_change_paints_near_it) {
-    screen_picture changes(data.dir());
+    surface_canvas changes(data.dir());
     rt::sdl::frame_record record(changes.font(), 910, 512);
     const auto& ball = data.sprites().get("spr_ball");
     auto clip = [&](const rt::pixel_rect* r) { changes.canvas().clip(r); };
