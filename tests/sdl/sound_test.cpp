@@ -16,7 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Plays for at most `limit`, ticking as the game would, until `done` holds.
-template <class F> bool within(std::chrono::milliseconds limit, rt::sdl::mixer_sound& s, F done) {
+template <class F> bool within(std::chrono::milliseconds limit, rt::sdl::audio_sound& s, F done) {
     auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         s.tick();
@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(mixer, one_shots_play_until_they_end_or_are_stopped) {
-    rt::sdl::mixer_sound s(data.dir() / "sounds");
+    rt::sdl::audio_sound s(data.dir() / "sounds");
     s.allow_open();
     s.play("snd_short", false);
     if (s.silent()) GTEST_SKIP() << "no audio driver at all";
@@ -52,7 +52,7 @@ TEST_F(mixer, one_shots_play_until_they_end_or_are_stopped) {
 }
 
 TEST_F(mixer, loops_go_on_until_stopped_and_two_can_play_at_once) {
-    rt::sdl::mixer_sound s(data.dir() / "sounds");
+    rt::sdl::audio_sound s(data.dir() / "sounds");
     s.allow_open();
     s.play("snd_loop", true);
     if (s.silent()) GTEST_SKIP() << "no audio driver at all";
@@ -70,7 +70,7 @@ TEST_F(mixer, loops_go_on_until_stopped_and_two_can_play_at_once) {
 }
 
 TEST_F(mixer, the_device_opens_with_the_first_sound_and_not_before) {
-    rt::sdl::mixer_sound s(data.dir() / "sounds");
+    rt::sdl::audio_sound s(data.dir() / "sounds");
     s.allow_open();
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO)) << "opened with nothing to play";
     s.play("snd_short", false);
@@ -79,7 +79,7 @@ TEST_F(mixer, the_device_opens_with_the_first_sound_and_not_before) {
 }
 
 TEST_F(mixer, sounds_asked_for_before_the_device_opens_wait_for_it) {
-    rt::sdl::mixer_sound s(data.dir() / "sounds");
+    rt::sdl::audio_sound s(data.dir() / "sounds");
     s.play("snd_loop", true);
     s.play("snd_short", false);
     s.stop("snd_short");
@@ -92,7 +92,7 @@ TEST_F(mixer, sounds_asked_for_before_the_device_opens_wait_for_it) {
 }
 
 TEST_F(mixer, held_sounds_stand_still_and_still_count_as_playing) {
-    rt::sdl::mixer_sound s(data.dir() / "sounds");
+    rt::sdl::audio_sound s(data.dir() / "sounds");
     s.allow_open();
     s.play("snd_short", false);
     if (s.silent()) GTEST_SKIP() << "no audio driver at all";
@@ -110,7 +110,7 @@ TEST_F(mixer, held_sounds_stand_still_and_still_count_as_playing) {
 }
 
 TEST_F(mixer, a_missing_sound_is_reported_once_by_its_file) {
-    rt::sdl::mixer_sound s(data.dir() / "sounds");
+    rt::sdl::audio_sound s(data.dir() / "sounds");
     s.allow_open();
     testing::internal::CaptureStderr();
     for (bool loop : {false, true, false}) s.play("snd_nowhere", loop);
@@ -125,7 +125,7 @@ TEST_F(mixer, a_missing_sound_is_reported_once_by_its_file) {
 
 TEST_F(mixer, an_unreadable_sound_is_reported_and_skipped) {
     data.write_file("sounds/snd_broken.wav", "RIFF but nothing else");
-    rt::sdl::mixer_sound s(data.dir() / "sounds");
+    rt::sdl::audio_sound s(data.dir() / "sounds");
     s.allow_open();
     testing::internal::CaptureStderr();
     s.play("snd_broken", false);
@@ -144,7 +144,7 @@ TEST_F(mixer, what_plays_reaches_the_device) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.string().c_str(), 1);
     {
-        rt::sdl::mixer_sound s(data.dir() / "sounds");
+        rt::sdl::audio_sound s(data.dir() / "sounds");
         s.allow_open();
         s.play("snd_short", false);
         if (s.silent()) GTEST_SKIP() << "no disk audio driver";
