@@ -341,14 +341,14 @@ std::optional<clip> load_clip(const fs::path& file, std::string& why) {
     if (!rw) return std::nullopt;
     switch (sniff(rw.get())) {
     case file_kind::wav: {
-        SDL_AudioSpec spec;
+        SDL_AudioSpec loaded;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (!SDL_LoadWAV_RW(rw.release(), 1, &spec, &buf, &len)) {
+        if (!SDL_LoadWAV_RW(rw.release(), 1, &loaded, &buf, &len)) {
             why = SDL_GetError();
             return std::nullopt;
         }
-        if (!convert_whole(buf, len, spec.format, spec.channels, spec.freq, why)) {
+        if (!convert_whole(buf, len, loaded.format, loaded.channels, loaded.freq, why)) {
             SDL_FreeWAV(buf);
             return std::nullopt;
         }
