@@ -1,6 +1,6 @@
 #pragma once
-// Sound as the game asks for it. The SDL side plays through SDL2_mixer; the headless side plays
-// nothing but knows what would be playing.
+// Sound as the game asks for it. The SDL side mixes it over SDL2's audio device; the headless side
+// plays nothing but knows what would be playing.
 #include <set>
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libpng-dev libsdl2-mixer-dev
+  libsdl2-dev libpng-dev libvorbis-dev
   nlohmann-json3-dev libsimpleini-dev libmd-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl1

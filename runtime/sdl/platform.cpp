@@ -115,16 +115,16 @@ struct platform::impl {
         if (o.headless) {
             sound = std::make_unique<headless_sound>();
         } else {
-            auto m = std::make_unique<mixer_sound>(o.data_dir / "sounds");
-            mixer = m.get();
-            sound = std::move(m);
+            auto a = std::make_unique<audio_sound>(o.data_dir / "sounds");
+            audio = a.get();
+            sound = std::move(a);
         }
     }
 
     void resume_if_back() {
         bool now_paused = !quitting && (!focused || minimized);
         if (was_paused && !now_paused) clock.reset(SDL_GetPerformanceCounter());
-        if (mixer) mixer->hold(now_paused);
+        if (audio) audio->hold(now_paused);
         was_paused = now_paused;
     }
 
@@ -152,7 +152,7 @@ struct platform::impl {
     bool recording = false;
     device_events devices;
     std::unique_ptr<sound_device> sound;
-    mixer_sound* mixer = nullptr;
+    audio_sound* audio = nullptr;
     step_clock clock;
     bool clock_started = false;
     bool focused = true, minimized = false, was_paused = false, quitting = false;
@@ -208,6 +208,8 @@ void platform::poll(const std::function<void(const input_event&)>& sink) {
         p_->devices.translate(e, w, h, sink);
     }
     p_->resume_if_back();
+    // Frames that stand still (under an advert) tick no sound, and the music must not run dry.
+    if (p_->audio) p_->audio->feed();
 }
 
 bool platform::paused() const { return !p_->quitting && (!p_->focused || p_->minimized); }
@@ -275,7 +277,7 @@ void platform::end_frame(const std::filesystem::path* screenshot) {
         // are announced as added when the subsystem starts.
         p_->shown = true;
         p_->pads = std::make_unique<subsystem>(SDL_INIT_GAMECONTROLLER);
-        p_->mixer->allow_open();
+        p_->audio->allow_open();
     }
 }
 

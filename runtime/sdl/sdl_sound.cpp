@@ -3,30 +3,38 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <SDL.h>
-
 namespace rt::sdl {
 
 namespace fs = std::filesystem;
 
 namespace {
-// About 23 ms at 44.1 kHz: short enough that a jump sounds with its jump, long enough that the
-// mixer wakes rarely.
-constexpr int buffer_frames = 1024;
+// About 23 ms: short enough that a jump sounds with its jump, long enough that the audio thread
+// wakes rarely.
+constexpr Uint16 buffer_frames = 512;
+
+// Holds the device lock for a scope: the audio thread is not inside the callback meanwhile.
+class device_lock {
+public:
+    explicit device_lock(SDL_AudioDeviceID dev) : dev_(dev) { SDL_LockAudioDevice(dev_); }
+    ~device_lock() { SDL_UnlockAudioDevice(dev_); }
+    device_lock(const device_lock&) = delete;
+    device_lock& operator=(const device_lock&) = delete;
+
+private:
+    SDL_AudioDeviceID dev_;
+};
 }  // namespace
 
-mixer_sound::~mixer_sound() {
+audio_sound::audio_sound(fs::path sounds_dir) : dir_(std::move(sounds_dir)) {}
+
+audio_sound::~audio_sound() {
     if (state_ != device::open) return;
-    mix_->halt_channel(-1);
-    mix_->halt_music();
-    music_.reset();
-    chunks_.clear();
-    mix_->close_audio();
-    mix_->quit();
+    // Closing waits for the audio thread, so nothing reads the sounds once they are freed.
+    SDL_CloseAudioDevice(dev_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void mixer_sound::allow_open() {
+void audio_sound::allow_open() {
     if (state_ != device::waiting) return;
     state_ = device::closed;
     if (pending_.empty()) return;
@@ -37,28 +45,34 @@ void mixer_sound::allow_open() {
         for (const auto& r : waiting) start(r.name, r.loop);
 }
 
-void mixer_sound::open() {
+void audio_sound::open() {
     state_ = device::failed;
-    auto* mix = load_mixer();
-    if (!mix) {
-        std::fprintf(stderr, "no sound: cannot load SDL2_mixer: %s\n", SDL_GetError());
-        return;
-    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
         return;
     }
-    if (mix->open_audio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, buffer_frames) != 0) {
-        std::fprintf(stderr, "no sound: %s\n", Mix_GetError());
+    SDL_AudioSpec want{};
+    want.freq = device_rate;
+    want.format = device_format;
+    want.channels = device_channels;
+    want.samples = buffer_frames;
+    want.callback = &audio_sound::callback;
+    want.userdata = this;
+    SDL_AudioSpec got{};
+    // Nothing allowed to change: SDL then converts to whatever the hardware takes, and the
+    // callback always gets exactly the format the sounds are in.
+    dev_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    if (dev_ == 0) {
+        std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    mix->allocate_channels(channels);
-    mix_ = mix;
+    ahead_ = std::make_unique<Sint16[]>(music_ahead);
     state_ = device::open;
+    if (!held_) SDL_PauseAudioDevice(dev_, 0);
 }
 
-const fs::path* mixer_sound::file(const std::string& name) {
+const fs::path* audio_sound::file(const std::string& name) {
     auto it = files_.find(name);
     if (it == files_.end()) {
         std::optional<fs::path> found;
@@ -78,46 +92,114 @@ const fs::path* mixer_sound::file(const std::string& name) {
     return it->second ? &*it->second : nullptr;
 }
 
-Mix_Chunk* mixer_sound::chunk(const std::string& name) {
-    if (auto it = chunks_.find(name); it != chunks_.end()) return it->second.get();
-    auto* path = file(name);
-    chunk_ptr c(nullptr, chunk_free{mix_->free_chunk});
-    if (path) {
-        c.reset(mix_->load_wav_rw(SDL_RWFromFile(path->string().c_str(), "rb"), 1));
-        if (!c) std::fprintf(stderr, "cannot read sound %s: %s\n", path->string().c_str(), Mix_GetError());
-    }
-    return chunks_.emplace(name, std::move(c)).first->second.get();
+void audio_sound::unreadable(const std::string& name, const std::string& why) {
+    auto it = files_.find(name);
+    if (it == files_.end() || !it->second) return;
+    std::fprintf(stderr, "cannot read sound %s: %s\n", it->second->string().c_str(), why.c_str());
+    it->second.reset();  // reported once: from now on the name plays nothing
 }
 
-void mixer_sound::start(const std::string& name, bool loop) {
+const clip* audio_sound::one_shot(const std::string& name) {
+    if (auto it = clips_.find(name); it != clips_.end()) return &it->second;
+    auto* path = file(name);
+    if (!path) return nullptr;
+    std::string why;
+    auto c = load_clip(*path, why);
+    if (!c) {
+        unreadable(name, why);
+        return nullptr;
+    }
+    return &clips_.emplace(name, std::move(*c)).first->second;
+}
+
+void audio_sound::start(const std::string& name, bool loop) {
     if (loop && is_playing(name)) return;  // a loop asked for again goes on as it is
-    if (loop && !mix_->playing_music()) {
-        auto* path = file(name);
-        if (!path) return;
-        music_ptr m(mix_->load_mus(path->string().c_str()), music_free{mix_->free_music});
-        if (!m) {
-            std::fprintf(stderr, "cannot read sound %s: %s\n", path->string().c_str(), Mix_GetError());
-            files_[name].reset();  // reported once
-            return;
-        }
-        mix_->halt_music();
-        music_ = std::move(m);
-        music_name_ = name;
-        mix_->play_music(music_.get(), -1);
-        if (held_) mix_->pause_music();
+    if (loop && music_name_.empty()) {
+        start_music(name);
         return;
     }
-    // One-shots, and a second loop while the music stream is taken, go on a free channel.
-    auto* c = chunk(name);
-    if (!c) return;
-    int ch = mix_->play_channel_timed(-1, c, loop ? -1 : 0, -1);
-    if (ch >= 0 && ch < channels) {
-        channel_names_[ch] = name;
-        if (held_) mix_->pause(ch);
+    // One-shots, and a second loop while the music is taken, go on a channel.
+    auto* c = one_shot(name);
+    if (!c || c->frames == 0) return;
+    int ch = 0;
+    {
+        device_lock lock(dev_);
+        ch = free_channel();
+        voices_[ch] = {c, 0, loop};
+    }
+    voice_names_[ch] = name;
+    voice_started_[ch] = ++starts_;
+}
+
+// Called with the device locked. With every channel busy the new sound takes the channel that
+// has played longest, as the newest sound is the one that belongs to what is happening now. Loops
+// are passed over while a one-shot can give way: the game expects them to go on until it stops them.
+int audio_sound::free_channel() const {
+    int oldest = -1, oldest_once = -1;
+    for (int ch = 0; ch < channels; ++ch) {
+        if (!voices_[ch].sound) return ch;
+        if (oldest < 0 || voice_started_[ch] < voice_started_[oldest]) oldest = ch;
+        if (!voices_[ch].loop && (oldest_once < 0 || voice_started_[ch] < voice_started_[oldest_once]))
+            oldest_once = ch;
+    }
+    return oldest_once >= 0 ? oldest_once : oldest;
+}
+
+void audio_sound::start_music(const std::string& name) {
+    auto* path = file(name);
+    if (!path) return;
+    std::string why;
+    auto stream = open_stream(*path, why);
+    if (!stream) {
+        unreadable(name, why);
+        return;
+    }
+    // The device does not read the music while it is off, so it is filled ahead before it is on.
+    music_ = std::move(stream);
+    music_name_ = name;
+    ahead_read_.store(0);
+    ahead_written_.store(0);
+    feed();
+    if (!music_) return;  // its file failed at once
+    device_lock lock(dev_);
+    music_on_ = true;
+}
+
+void audio_sound::stop_music() {
+    {
+        device_lock lock(dev_);
+        music_on_ = false;
+    }
+    music_.reset();
+    music_name_.clear();
+}
+
+// The music is read here, on the game's thread, and not by the device's callback: reading an Ogg
+// file, or converting a WAV of another format, allocates memory and may wait on the disk, which
+// would make the callback late, and a late callback is heard. Topped up every frame, three
+// quarters of a second ahead is more than any frame takes, even one that builds a level.
+void audio_sound::feed() {
+    if (!music_) return;
+    std::size_t written = ahead_written_.load(std::memory_order_relaxed);
+    std::size_t room = music_ahead - (written - ahead_read_.load(std::memory_order_acquire));
+    while (room > 0) {
+        std::size_t at = written % music_ahead;
+        std::size_t want = std::min(room, music_ahead - at);
+        std::size_t got = music_->read(ahead_.get() + at, want);
+        written += got;
+        room -= got;
+        ahead_written_.store(written, std::memory_order_release);
+        if (got < want) {
+            auto name = music_name_;
+            auto why = music_->error();
+            stop_music();
+            unreadable(name, why);
+            return;
+        }
     }
 }
 
-void mixer_sound::play(std::string_view name, bool loop) {
+void audio_sound::play(std::string_view name, bool loop) {
     if (state_ == device::failed) return;
     if (state_ == device::waiting) {
         pending_.push_back({std::string(name), loop});
@@ -127,50 +209,81 @@ void mixer_sound::play(std::string_view name, bool loop) {
     if (state_ == device::open) start(std::string(name), loop);
 }
 
-void mixer_sound::stop(std::string_view name) {
+void audio_sound::stop(std::string_view name) {
     std::erase_if(pending_, [&](const request& r) { return r.name == name; });
     if (state_ != device::open) return;
-    if (music_name_ == name) {
-        mix_->halt_music();
-        music_name_.clear();
-    }
+    if (music_name_ == name) stop_music();
+    device_lock lock(dev_);
     for (int ch = 0; ch < channels; ++ch)
-        if (channel_names_[ch] == name) {
-            mix_->halt_channel(ch);
-            channel_names_[ch].clear();
+        if (voice_names_[ch] == name) {
+            voices_[ch].sound = nullptr;
+            voice_names_[ch].clear();
         }
 }
 
-bool mixer_sound::is_playing(std::string_view name) const {
+bool audio_sound::is_playing(std::string_view name) const {
     if (std::any_of(pending_.begin(), pending_.end(), [&](const request& r) { return r.name == name; })) return true;
     if (state_ != device::open) return false;
-    if (music_name_ == name && mix_->playing_music()) return true;
+    if (music_name_ == name) return true;
     for (int ch = 0; ch < channels; ++ch)
-        if (channel_names_[ch] == name && mix_->playing(ch)) return true;
+        if (voice_names_[ch] == name) {
+            device_lock lock(dev_);
+            if (voices_[ch].sound) return true;
+        }
     return false;
 }
 
-void mixer_sound::hold(bool held) {
+void audio_sound::hold(bool held) {
     if (held == held_) return;
     held_ = held;
-    if (state_ != device::open) return;
-    if (held) {
-        // SDL_mixer marks a paused channel with the time of the pause, and time 0 (SDL's first
-        // millisecond) reads as not paused.
-        while (SDL_GetTicks() == 0) SDL_Delay(1);
-        mix_->pause(-1);
-        mix_->pause_music();
-    } else {
-        mix_->resume(-1);
-        mix_->resume_music();
-    }
+    if (state_ == device::open) SDL_PauseAudioDevice(dev_, held ? 1 : 0);
 }
 
-void mixer_sound::tick() {
+void audio_sound::tick() {
     if (state_ != device::open) return;
+    feed();
+    device_lock lock(dev_);
     for (int ch = 0; ch < channels; ++ch)
-        if (!channel_names_[ch].empty() && !mix_->playing(ch)) channel_names_[ch].clear();
-    if (!music_name_.empty() && !mix_->playing_music()) music_name_.clear();
+        if (!voice_names_[ch].empty() && !voices_[ch].sound) voice_names_[ch].clear();
+}
+
+void SDLCALL audio_sound::callback(void* self, Uint8* out, int bytes) {
+    static_cast<audio_sound*>(self)->mix(reinterpret_cast<Sint16*>(out), std::size_t(bytes) / sizeof(Sint16));
+}
+
+// On the audio thread, with the device locked: no allocation, no waiting.
+void audio_sound::mix(Sint16* out, std::size_t frames) {
+    constexpr std::size_t block = buffer_frames;
+    std::int32_t sum[block];
+    while (frames > 0) {
+        std::size_t n = std::min(frames, block);
+        std::fill_n(sum, n, 0);
+        if (music_on_) {
+            // Short of music (a frame far too slow), the rest of this block is silent and the
+            // music goes on from where it was, rather than repeating what was heard.
+            std::size_t read = ahead_read_.load(std::memory_order_relaxed);
+            std::size_t k = std::min(n, ahead_written_.load(std::memory_order_acquire) - read);
+            for (std::size_t i = 0; i < k; ++i) sum[i] += ahead_[(read + i) % music_ahead];
+            ahead_read_.store(read + k, std::memory_order_release);
+        }
+        for (auto& v : voices_) {
+            std::size_t i = 0;
+            while (v.sound && i < n) {
+                std::size_t k = std::min(n - i, v.sound->frames - v.at);
+                const Sint16* s = v.sound->samples.get() + v.at;
+                for (std::size_t j = 0; j < k; ++j) sum[i + j] += s[j];
+                i += k;
+                v.at += k;
+                if (v.at == v.sound->frames) {
+                    if (v.loop) v.at = 0;
+                    else v.sound = nullptr;
+                }
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i) out[i] = Sint16(std::clamp(sum[i], -32768, 32767));
+        out += n;
+        frames -= n;
+    }
 }
 
 }  // namespace rt::sdl

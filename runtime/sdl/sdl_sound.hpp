@@ -1,7 +1,11 @@
 #pragma once
-// Sound through SDL2_mixer. Looping sounds stream from their files; one-shots are decoded the
-// first time they play and kept. Without an audio device the game goes on silent.
+// Sound mixed here, over SDL2's own audio device: one mono 16-bit stream at 22050 Hz, the format
+// of all the game's sounds, so that they need no conversion and take no more memory than their
+// files. One-shots are read whole the first time they play and kept; the first looping sound
+// (the music) streams from its file. Without an audio device the game goes on silent.
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -10,66 +14,87 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/sdl/mixer_api.hpp"
+#include <SDL.h>
+
+#include "runtime/sdl/sound_files.hpp"
 #include "runtime/sound.hpp"
 
 namespace rt::sdl {
 
-// The mixer's objects are freed through the functions of the library that made them.
-struct chunk_free {
-    void (*free)(Mix_Chunk*) = nullptr;
-    void operator()(Mix_Chunk* c) const { free(c); }
-};
-struct music_free {
-    void (*free)(Mix_Music*) = nullptr;
-    void operator()(Mix_Music* m) const { free(m); }
-};
-using chunk_ptr = std::unique_ptr<Mix_Chunk, chunk_free>;
-using music_ptr = std::unique_ptr<Mix_Music, music_free>;
-
-class mixer_sound final : public sound_device {
+class audio_sound final : public sound_device {
 public:
     static constexpr int channels = 16;
+    // The music decoded ahead of the device: about three quarters of a second.
+    static constexpr std::size_t music_ahead = 16384;
 
-    explicit mixer_sound(std::filesystem::path sounds_dir) : dir_(std::move(sounds_dir)) {}
-    ~mixer_sound() override;
-    mixer_sound(const mixer_sound&) = delete;
-    mixer_sound& operator=(const mixer_sound&) = delete;
+    explicit audio_sound(std::filesystem::path sounds_dir);
+    ~audio_sound() override;
+    audio_sound(const audio_sound&) = delete;
+    audio_sound& operator=(const audio_sound&) = delete;
 
     void play(std::string_view name, bool loop) override;
     void stop(std::string_view name) override;
     bool is_playing(std::string_view name) const override;
     void tick() override;
 
-    // The device, and the mixer library, open with the first sound that plays, never before this
-    // is called: that can take longer than drawing the first frame, so sounds asked for before
-    // it wait. The platform calls it once the first frame is shown.
+    // The device opens with the first sound that plays, never before this is called: that can
+    // take longer than drawing the first frame, so sounds asked for before it wait. The platform
+    // calls it once the first frame is shown.
     void allow_open();
     bool silent() const { return state_ == device::failed; }
     // While the game waits for its window, what plays holds still (and still counts as playing).
     void hold(bool held);
+    // Tops the music up from its file. tick() does it every frame; the platform also does it
+    // where frames stand still (under an advert) so that the music plays on there.
+    void feed();
 
 private:
     enum class device { waiting, closed, open, failed };
     void open();
     void start(const std::string& name, bool loop);
+    void start_music(const std::string& name);
+    void stop_music();
     const std::filesystem::path* file(const std::string& name);
-    Mix_Chunk* chunk(const std::string& name);
+    const clip* one_shot(const std::string& name);
+    void unreadable(const std::string& name, const std::string& why);
+    int free_channel() const;
+
+    static void SDLCALL callback(void* self, Uint8* out, int bytes);
+    void mix(Sint16* out, std::size_t frames);
 
     std::filesystem::path dir_;
-    const mixer_api* mix_ = nullptr;  // set once the device is open
     device state_ = device::waiting;
+    SDL_AudioDeviceID dev_ = 0;
     struct request {
         std::string name;
         bool loop;
     };
     std::vector<request> pending_;
-    std::map<std::string, std::optional<std::filesystem::path>, std::less<>> files_;  // nullopt: missing
-    std::map<std::string, chunk_ptr, std::less<>> chunks_;                            // null: unreadable
-    music_ptr music_;
-    std::string music_name_;
-    std::array<std::string, channels> channel_names_;
+    std::map<std::string, std::optional<std::filesystem::path>, std::less<>> files_;  // nullopt: missing or unreadable
+    std::map<std::string, clip, std::less<>> clips_;
     bool held_ = false;
+
+    // What the device plays. The audio thread reads these under the device lock, which SDL holds
+    // while it calls back; the game's thread changes them only with the lock held.
+    struct voice {
+        const clip* sound = nullptr;  // null: the channel is free
+        std::size_t at = 0;
+        bool loop = false;
+    };
+    std::array<voice, channels> voices_{};
+    bool music_on_ = false;
+
+    // Game's thread only.
+    std::array<std::string, channels> voice_names_;
+    std::array<std::uint64_t, channels> voice_started_{};
+    std::uint64_t starts_ = 0;
+    std::unique_ptr<sound_stream> music_;
+    std::string music_name_;
+
+    // The music between its file and the device: one writer (the game's thread, feed()), one
+    // reader (the audio thread), so the two positions are all they share. Both only grow.
+    std::unique_ptr<Sint16[]> ahead_;
+    std::atomic<std::size_t> ahead_read_{0}, ahead_written_{0};
 };
 
 }  // namespace rt::sdl
