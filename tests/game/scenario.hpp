@@ -114,6 +114,11 @@ public:
     run& frames(long long n) { return arg("--frames", std::to_string(n)); }
     run& seed(long long s) { return arg("--seed", std::to_string(s)); }
     run& platform(const std::string& p) { return arg("--platform", p); }
+    // In a window of SDL's dummy video driver, paced in real time, rather than headless.
+    run& windowed() {
+        windowed_ = true;
+        return *this;
+    }
     run& watch(const std::string& kind) { return arg("--watch", kind); }
     run& record(const fs::path& file) { return arg("--record", file.string()); }
     run& screenshot(long long frame, const fs::path& file) {
@@ -141,7 +146,8 @@ public:
         fs::path trace = dir_ / "trace.jsonl", dump = dir_ / "dump.json", err = dir_ / "stderr.txt";
         fs::path script = dir_ / "input.txt";
         std::ofstream(script) << script_.str();
-        std::string cmd = std::string(ZARVIO_BINARY) + " --headless --data " + ZARVIO_DATA_DIR + " --save-dir " +
+        std::string cmd = windowed_ ? "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " : "";
+        cmd += std::string(ZARVIO_BINARY) + (windowed_ ? "" : " --headless") + " --data " + ZARVIO_DATA_DIR + " --save-dir " +
                           save_.string() + " --trace " + trace.string() + " --dump " + dump.string() + " --input " +
                           script.string();
         if (!has_seed_) cmd += " --seed 7";
@@ -177,6 +183,7 @@ private:
     std::vector<std::string> args_;
     std::ostringstream script_;
     bool has_seed_ = false;
+    bool windowed_ = false;
 };
 
 // The keys and values of the progress file.

@@ -219,6 +219,38 @@ TEST(scene_check, an_unknown_kind_is_named_with_its_file_and_object) {
     EXPECT_NE(res.err.find("enemigo_volador"), std::string::npos) << res.err;
 }
 
+// A window drawn into directly paints only what changed from frame to frame; what it shows must
+// still be, pixel for pixel, what a headless run draws whole.
+TEST(replay, a_window_painting_only_what_changed_shows_what_a_headless_run_draws) {
+    auto dir = temp_dir();
+    fixture_map m;
+    m.level(300, 400).wall(0, 400, 600, 112).coin(340, 376).coin(800, 100).rect("enemigo_lava", 640, 400, 64, 32);
+    auto map = m.write(dir, "room3");
+    const std::vector<int> shots{10, 50, 90, 119};
+    auto go = [&](const std::string& name, bool window) {
+        run r(dir / name);
+        r.scene_file(map).seed(11).frames(120).press(3, "right");
+        if (window) r.windowed();
+        for (int f : shots) r.screenshot(f, dir / (name + std::to_string(f) + ".png"));
+        return r.go();
+    };
+    result windowed = go("window", true), headless = go("headless", false);
+    ASSERT_EQ(windowed.status, 0) << windowed.err;
+    ASSERT_EQ(headless.status, 0) << headless.err;
+    auto bytes = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (int f : shots) {
+        auto a = bytes(dir / ("window" + std::to_string(f) + ".png"));
+        auto b = bytes(dir / ("headless" + std::to_string(f) + ".png"));
+        ASSERT_FALSE(a.empty()) << "frame " << f;
+        // The same pixels make the same file: both are written by the same encoder.
+        EXPECT_TRUE(a == b) << "frame " << f << " differs";
+    }
+    EXPECT_FALSE(headless.events("effect").empty());
+}
+
 TEST(replay, drawing_the_frames_changes_nothing_in_the_run) {
     auto dir = temp_dir();
     fixture_map m;

@@ -62,7 +62,7 @@ TEST_F(repaint, only_what_changed_gives_the_picture_of_a_full_redraw) {
         double xs = scales[i % 8], ys = scales[(i / 2) % 8];
         bool moves = i % 3 != 0;  // a third stay put all along
         movers.push_back({i % 4 == 3 ? &tile : &ball, uniform(-20, 930), uniform(-20, 530),
-                          moves ? uniform(-3, 3) : 0, moves ? uniform(-3, 3) : 0, xs, ys,
+                          moves ? uniform(-1.5, 1.5) : 0, moves && i % 4 != 0 ? uniform(-1.5, 1.5) : 0, xs, ys,
                           i % 5 == 0 ? uniform(0, 360) : 0, i % 5 == 0 && moves ? uniform(-7, 7) : 0,
                           i % 6 == 1 ? 0.5 : 1, i % 7 == 2 ? color{255, 120, 60} : rt::white});
     }
@@ -74,8 +74,12 @@ TEST_F(repaint, only_what_changed_gives_the_picture_of_a_full_redraw) {
         for (int i = 0; i < 20; ++i) cv.sprite(tile, 0, 100 + 16 * i, 400, 1, 1, 0, 1, rt::white);
         // A big scaled picture that never moves, under things that do.
         cv.sprite(sign, 0, 300, 150, 3, 3, 0, 1, rt::white);
-        for (const auto& m : movers)
-            cv.sprite(*m.s, f, m.x, m.y, m.xscale, m.yscale, m.angle, m.alpha, m.tint);
+        // Half of them keep one frame, and some of those move only sideways, so that only where
+        // they are tells this frame from the last.
+        for (std::size_t i = 0; i < movers.size(); ++i) {
+            const auto& m = movers[i];
+            cv.sprite(*m.s, i % 2 ? f : 0, m.x, m.y, m.xscale, m.yscale, m.angle, m.alpha, m.tint);
+        }
         cv.text(20, 20, "SCORE " + std::to_string(f / 10), {255, 255, 0}, 1, rt::halign::left);
         cv.text(455, 300, "AT REST#TWO LINES", rt::white, 0.7, rt::halign::center);
         cv.rect(600 + f % 30, 60, 660, 90, {30, 200, 90}, 0.6);
