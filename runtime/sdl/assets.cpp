@@ -108,7 +108,7 @@ texture_ptr texture_of(SDL_Renderer* r, SDL_Surface* s, Uint32 format) {
 
 const picture* asset_store::load(const fs::path& file, std::string_view what) {
     auto key = file.string();
-    if (auto it = by_file_.find(key); it != by_file_.end()) return it->second.pic.texture || it->second.pic.pixels8 ? &it->second.pic : nullptr;
+    if (auto it = by_file_.find(key); it != by_file_.end()) return it->second.pic.drawable() ? &it->second.pic : nullptr;
     auto& e = by_file_[key];
     e.used = frame_;
     std::string error;
@@ -160,9 +160,8 @@ void asset_store::sweep() {
     if (++frame_ % sweep_every != 0) return;
     for (auto it = by_file_.begin(); it != by_file_.end();) {
         auto& e = it->second;
-        bool readable = e.pic.texture || e.pic.pixels8;
         // A file that cannot be read stays known as such, so that it is reported only once.
-        if (!readable || &e.pic == font_ || e.used + frames_kept_unused > frame_) {
+        if (!e.pic.drawable() || &e.pic == font_ || e.used + frames_kept_unused > frame_) {
             ++it;
             continue;
         }

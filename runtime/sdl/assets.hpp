@@ -29,6 +29,7 @@ struct picture {
     // An opaque picture of few colours, drawn by the processor, stays in its 8 bits a pixel (a
     // quarter of the memory) and is copied straight into the frame when drawn plainly.
     SDL_Surface* pixels8 = nullptr;
+    bool drawable() const { return texture || pixels8; }
 };
 
 class asset_store final {

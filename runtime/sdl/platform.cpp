@@ -258,12 +258,14 @@ void platform::end_frame(const std::filesystem::path* screenshot) {
     // the window appears with the first frame that has something in it, or after half a second.
     auto& painter = p_->painter;
     const std::vector<pixel_rect>* changed = nullptr;
-    bool drew = painter.drew_since_asked();
+    bool drew = false;
     if (p_->recording) {
         drew = p_->record.drew_since_asked();
         changed = &p_->record.paint_changes(
             painter, [&](const pixel_rect* r) { painter.clip(r); }, [&] { painter.finish(); });
-        painter.drew_since_asked();
+        painter.drew_since_asked();  // the replay is not news
+    } else {
+        drew = painter.drew_since_asked();
     }
     painter.finish();
     // A picture that a frame only recorded, and did not repaint, is still on screen.
