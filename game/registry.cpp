@@ -30,38 +30,38 @@ constexpr double banners = -1000;
 
 void register_kinds(rt::kind_registry& r) {
     // flow
-    r.add<vars>("vars").persistent();
-    r.add<init_level>("init_level");
-    r.add<cartel_level>("cartel_level").sprite("spr_cartel_level");
-    r.add<oni>("oni").sprite("spr_oni").contact("heroe", &oni::touch_hero);
-    r.add<ready>("ready").sprite("spr_ready").depth(depth::banners);
-    r.add<go>("go").sprite("spr_go").depth(depth::banners);
+    r.add<vars>().persistent();
+    r.add<init_level>();
+    r.add<cartel_level>().sprite("spr_cartel_level");
+    r.add<oni>().sprite("spr_oni").contact("heroe", &oni::touch_hero);
+    r.add<ready>().sprite("spr_ready").depth(depth::banners);
+    r.add<go>().sprite("spr_go").depth(depth::banners);
 
     // hero and controls
-    r.add<heroe>("heroe").sprite("sprite_heroe_parado").depth(depth::hero);
-    r.add<mascara_heroe_enemigos>("mascara_heroe_enemigos").sprite("spr_mascara_heroe_enemigos");
+    r.add<heroe>().sprite("sprite_heroe_parado").depth(depth::hero);
+    r.add<mascara_heroe_enemigos>().sprite("spr_mascara_heroe_enemigos");
     r.add<control_icon>("btn_izq").sprite("spr_btn_izq").depth(depth::icons);
     r.add<control_icon>("btn_der").sprite("spr_btn_der").depth(depth::icons);
     r.add<control_icon>("btn_salto").sprite("spr_btn_salto").depth(depth::icons);
-    r.add<vk_back>("vk_back");
+    r.add<vk_back>();
 
     // coins
-    r.add<moneda1>("moneda1").sprite("spr_moneda1").depth(depth::coins)
+    r.add<moneda1>().sprite("spr_moneda1").depth(depth::coins)
         .contact("mascara_heroe_enemigos", &moneda1::touch_hit_box);
-    r.add<coin>("coin").sprite("spr_coin").depth(depth::coins - 1);
-    r.add<puntos_subiendo>("puntos_subiendo").depth(depth::popups);
-    r.add<puntos_monstruos_subiendo>("puntos_monstruos_subiendo").depth(depth::popups);
+    r.add<coin>().sprite("spr_coin").depth(depth::coins - 1);
+    r.add<puntos_subiendo>().depth(depth::popups);
+    r.add<puntos_monstruos_subiendo>().depth(depth::popups);
 
     // terrain: walls and floors, rock blocks, one-way platforms
     r.add<plain>("solidos").sprite("spr_solidos").fixed().depth(depth::terrain);
     r.add<plain>("roca").sprite("spr_roca").fixed().depth(depth::terrain);
-    r.add<jumpthru>("jumpthru").sprite("spr_jumpthru").fixed();
+    r.add<jumpthru>().sprite("spr_jumpthru").fixed();
 
     // enemies and hazards
     r.add<plain>("enemigo_lava").sprite("spr_enemigo_lava").fixed().depth(depth::terrain - 1)
         .contact_with("mascara_heroe_enemigos", kill_at_self);
 
-    r.add<enemigo_7>("enemigo_7").sprite("spr_enemigo_7")
+    r.add<enemigo_7>().sprite("spr_enemigo_7")
         .contact("punto_de_control_7", &enemigo_7::reverse)
         .contact_with("mascara_heroe_enemigos", kill_at_self)
         .contact_with("moneda1", steal_touched_coin);
@@ -71,7 +71,7 @@ void register_kinds(rt::kind_registry& r) {
     register_frontend_kinds(r);
 
     // platform services
-    r.add<minutos_publi>("minutos_publi").persistent();
+    r.add<minutos_publi>().persistent();
 }
 
 void register_scene_code(rt::world& w) {

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "runtime/scene_data.hpp"
 #include "runtime/sprite.hpp"
 #include "runtime/tween.hpp"
 #include "runtime/types.hpp"
@@ -38,6 +40,8 @@ public:
     virtual void on_gui_draw(const game&, canvas&) const {}
     // The kind's own variables by their names, for the dump.
     virtual void vars(nlohmann::json&) const {}
+    // A placement value that the kind declares (kind_builder::value), right after creation.
+    virtual void set_value(game&, std::string_view /*name*/, const property& /*value*/) {}
 
     // Built-in properties.
     double x = 0, y = 0;

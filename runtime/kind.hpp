@@ -6,10 +6,13 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "runtime/entity.hpp"
+#include "runtime/scene_data.hpp"
 
 namespace rt {
 
@@ -21,9 +24,25 @@ struct contact_rule {
     contact_fn fn;
 };
 
+// A placement value: what a scene file may set on one placed entity, by name and type.
+enum class value_type { boolean, number, whole, text, sprite };
+struct placement_value {
+    std::string name;
+    value_type type;
+};
+// The values every kind takes (applied by the world right after the creation handler).
+const std::vector<placement_value>& builtin_placement_values();
+const char* value_type_name(value_type t);
+// Whether a value read from a scene file can serve as a value of type t.
+bool value_fits(value_type t, const property& v);
+
+// The readable name of a C++ class, for messages.
+std::string class_name(std::type_index t);
+
 struct kind_info {
     std::string name;
     int index = 0;                       // registration order
+    std::type_index type = typeid(void);  // the class that makes its entities
     std::string parent_name;
     const kind_info* parent = nullptr;
     std::string sprite_name;             // default sprite of a new entity
@@ -35,7 +54,16 @@ struct kind_info {
     std::function<std::unique_ptr<entity>()> make;
     std::vector<contact_rule> contacts;  // declared on this kind itself
     std::vector<const kind_info*> lineage;  // this kind, then its parent, grandparent, ...
+    std::vector<placement_value> values;    // placement values of its own, beyond the built-in ones
 
+    // A placement value that this kind or one of its parents declares; null for the built-in
+    // ones and for names it does not take.
+    const placement_value* own_value(std::string_view name) const {
+        for (const kind_info* p = this; p; p = p->parent)
+            for (const placement_value& v : p->values)
+                if (v.name == name) return &v;
+        return nullptr;
+    }
     bool is(const kind_info& k) const {
         for (const kind_info* p = this; p; p = p->parent)
             if (p == &k) return true;
@@ -53,6 +81,11 @@ public:
     kind_builder& depth(double d) { k_.depth = d; return *this; }
     kind_builder& persistent() { k_.persistent = true; return *this; }
     kind_builder& fixed() { k_.fixed = true; return *this; }
+    // A placement value of this kind's own, handed to entity::set_value after creation.
+    kind_builder& value(std::string name, value_type t) {
+        k_.values.push_back({std::move(name), t});
+        return *this;
+    }
     // A handler of this kind for contact with kind `other`, as a member `void f(game&, Other&)`.
     template <class Other> kind_builder& contact(std::string other, void (K::*fn)(game&, Other&)) {
         k_.contacts.push_back({std::move(other), nullptr, [fn](entity& self, game& g, entity& o) {
@@ -73,11 +106,25 @@ private:
     kind_info& k_;
 };
 
+template <class K>
+concept named_kind = requires {
+    { K::kind_name } -> std::convertible_to<const char*>;
+};
+
 class kind_registry {
 public:
+    // A class made for one kind names it itself (`static constexpr const char* kind_name`), and
+    // is registered under that name only, so that the name and the class cannot disagree.
+    template <named_kind K> kind_builder<K> add() { return add<K>(K::kind_name); }
+    // A class without a name of its own (terrain, markers, icons) serves any number of kinds.
     template <class K> kind_builder<K> add(std::string name) {
         static_assert(std::is_base_of_v<entity, K>);
+        if constexpr (named_kind<K>)
+            if (name != K::kind_name)
+                throw std::logic_error("class " + class_name(typeid(K)) + " is the kind " + K::kind_name +
+                                       " and cannot be registered as " + name);
         kind_info& k = add_kind(std::move(name));
+        k.type = typeid(K);
         k.make = [] { return std::make_unique<K>(); };
         using tap_t = void (entity::*)(game&);
         k.has_update = !std::is_same_v<decltype(&K::on_update), tap_t>;

@@ -103,6 +103,22 @@ struct loader {
         return k->sprite_name.empty() ? nullptr : sprites.find(k->sprite_name);
     }
 
+    // Every placement value must be one the kind takes, of the right type.
+    void check_values(const placed_entity& p) {
+        const kind_info& k = kinds.get(p.kind);
+        for (const auto& [name, value] : p.properties) {
+            const placement_value* v = k.own_value(name);
+            for (const placement_value& b : builtin_placement_values())
+                if (!v && b.name == name) v = &b;
+            if (!v) throw scene_error(p.where + ": kind " + p.kind + " takes no placement value \"" + name + "\"");
+            if (!value_fits(v->type, value))
+                throw scene_error(p.where + ": placement value " + name + " must be " + value_type_name(v->type));
+            if (v->type == value_type::sprite && !sprites.find(std::get<std::string>(value)))
+                throw scene_error(p.where + ": placement value " + name + " names an unknown sprite \"" +
+                                  std::get<std::string>(value) + "\"");
+        }
+    }
+
     void layers(const json& list) {
         for (const json& layer : list) {
             std::string type = layer.value("type", "");
@@ -140,6 +156,7 @@ struct loader {
             if (auto it = t->props.find("frame"); it != t->props.end()) p.properties["image_index"] = it->second;
             for (const auto& [k, v] : t->props)
                 if (k != "frame") p.properties[k] = v;
+            check_values(p);
             scene.entities.push_back(std::move(p));
         }
     }
@@ -185,6 +202,7 @@ struct loader {
                 if (k != "frame") p.properties[k] = v;
                 else p.properties["image_index"] = v;
             for (const auto& [k, v] : properties_of(o, where)) p.properties[k] = v;
+            check_values(p);
             scene.entities.push_back(std::move(p));
         }
     }

@@ -23,6 +23,11 @@ world::world(const kind_registry& kinds, const sprite_bank& sprites, sound_devic
 
 world::~world() = default;
 
+std::logic_error world::wrong_class(const kind_info& k, const std::type_info& wanted) {
+    return std::logic_error("kind " + k.name + " is made by class " + class_name(k.type) + ", not by " +
+                            class_name(wanted));
+}
+
 // ---- scenes
 
 void world::add_scene(scene_data s) {
@@ -93,12 +98,9 @@ void world::build_scene(const scene_data& s, bool restart) {
 
     for (const placed_entity& p : s.entities) {
         const kind_info* k = kinds_.find(p.kind);
-        if (!k) {
-            std::cerr << "zarvio: " << p.where << ": unknown kind " << p.kind << " skipped\n";
-            continue;
-        }
-        entity& e = create(*k, p.x, p.y, &p);
-        (void)e;
+        // A scene that places what the game does not know is broken, not to be played in part.
+        if (!k) throw std::runtime_error((p.where.empty() ? s.name : p.where) + ": unknown kind " + p.kind);
+        create(*k, p.x, p.y, &p);
     }
     auto it = scene_start_.find(s.name);
     if (it != scene_start_.end() && game_) it->second(*game_);
@@ -159,19 +161,32 @@ entity& world::create(const kind_info& k, double x, double y, const placed_entit
     return e;
 }
 
-void world::apply_placement(entity& e, const placed_entity& p) const {
+// The scene loader has checked every value's name and type against the kind; a scene built in
+// code is held to the same rules here.
+void world::apply_placement(entity& e, const placed_entity& p) {
     for (const auto& [name, value] : p.properties) {
+        auto bad = [&](const std::string& what) {
+            return std::runtime_error((p.where.empty() ? scene_ : p.where) + ": placement value " + name + " " + what);
+        };
         const double* num = std::get_if<double>(&value);
         const bool* flag = std::get_if<bool>(&value);
+        const std::string* text = std::get_if<std::string>(&value);
         if (name == "depth" && num) e.depth = *num;
         else if (name == "visible" && flag) e.visible = *flag;
         else if (name == "image_index" && num) e.image_index = *num;
         else if (name == "image_speed" && num) e.image_speed = *num;
         else if (name == "image_angle" && num) e.image_angle = *num;
         else if (name == "image_alpha" && num) e.image_alpha = *num;
-        else if (name == "sprite")
-            if (const std::string* text = std::get_if<std::string>(&value))
-                if (const sprite_info* sp = sprites_.find(*text)) e.sprite = sp;
+        else if (name == "sprite" && text) {
+            const sprite_info* sp = sprites_.find(*text);
+            if (!sp) throw bad("names an unknown sprite " + *text);
+            e.sprite = sp;
+        } else if (const placement_value* v = e.kind_->own_value(name); v && value_fits(v->type, value)) {
+            if (game_) e.set_value(*game_, name, value);
+            phase_.moved();
+        } else {
+            throw bad("is not one that kind " + e.kind_->name + " takes, or has the wrong type");
+        }
     }
 }
 

@@ -84,7 +84,9 @@ public:
     entity& create(const kind_info& k, double x, double y);
     entity& create(std::string_view kind, double x, double y) { return create(kinds_.get(kind), x, y); }
     template <class K> K& create(double x, double y) {
-        return static_cast<K&>(create(kinds_.get(K::kind_name), x, y));
+        const kind_info& k = kinds_.get(K::kind_name);
+        if (k.type != typeid(K)) throw wrong_class(k, typeid(K));
+        return static_cast<K&>(create(k, x, y));
     }
     void destroy(entity& e);
     entity* find(entity_id id) const;
@@ -104,12 +106,21 @@ public:
             if (list[i]->alive()) f(*list[i]);
     }
     template <class K, class F> void each(F&& f) const {
-        each(kinds_.get(K::kind_name), [&](entity& e) { f(static_cast<K&>(e)); });
+        each(kinds_.get(K::kind_name), [&](entity& e) { f(as<K>(e)); });
     }
     std::size_t count(const kind_info& k) const;
     bool exists(const kind_info& k) const { return count(k) > 0; }
     entity* first(const kind_info& k) const;
-    template <class K> K* first() const { return static_cast<K*>(first(kinds_.get(K::kind_name))); }
+    template <class K> K* first() const {
+        entity* e = first(kinds_.get(K::kind_name));
+        return e ? &as<K>(*e) : nullptr;
+    }
+    // The entity as the class K; an entity made by another class is a programming error,
+    // reported with both names rather than a cast that corrupts memory.
+    template <class K> static K& as(entity& e) {
+        if (auto* p = dynamic_cast<K*>(&e)) return *p;
+        throw wrong_class(e.kind(), typeid(K));
+    }
     // All live entities in creation order.
     const std::vector<std::unique_ptr<entity>>& entities() const { return all_; }
 
@@ -146,10 +157,11 @@ public:
     void note_animated(entity& e);
 
 private:
+    static std::logic_error wrong_class(const kind_info& k, const std::type_info& wanted);
     entity& create(const kind_info& k, double x, double y, const placed_entity* placed);
     void enlist(entity& e, const placed_entity* placed);
     void run_animations();
-    void apply_placement(entity& e, const placed_entity& p) const;
+    void apply_placement(entity& e, const placed_entity& p);
     void build_scene(const scene_data& s, bool restart);
     void apply_pending();
     void run_timers();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <typeindex>
 
 #include "tests/runtime/test_world.hpp"
 
@@ -42,6 +43,55 @@ TEST(kind_registry, seal_refuses_what_does_not_fit_together) {
                   r.add<probe>("b").parent("a");
               }),
               "sealed");
+}
+
+struct loner final : rt::entity {
+    static constexpr const char* kind_name = "loner";
+    int payload[64] = {};  // larger than an entity of another class, as a mistaken cast would find out
+};
+
+TEST(kind_registry, a_class_that_names_its_kind_is_registered_under_that_name_only) {
+    rt::kind_registry r;
+    r.add<loner>();
+    EXPECT_EQ(r.get("loner").type, std::type_index(typeid(loner)));
+    rt::kind_registry wrong;
+    try {
+        wrong.add<loner>("hermit");
+        ADD_FAILURE() << "registered under another name";
+    } catch (const std::logic_error& e) {
+        std::string msg = e.what();
+        EXPECT_NE(msg.find("loner"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("hermit"), std::string::npos) << msg;
+    }
+    EXPECT_EQ(wrong.find("hermit"), nullptr);
+}
+
+// The kind "loner" made by the test's probe class, as a registry written in error would have it.
+void mistaken_kinds(rt::kind_registry& r) { r.add<probe>("loner").sprite("box16"); }
+
+TEST(kind_registry, typed_lookups_of_a_kind_made_by_another_class_throw_naming_both) {
+    test_world t{mistaken_kinds};
+    t.start_empty();
+    auto says_both = [](const std::logic_error& e) {
+        std::string msg = e.what();
+        EXPECT_NE(msg.find("loner"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("probe"), std::string::npos) << msg;
+    };
+    try {
+        t.w.create<loner>(0, 0);
+        ADD_FAILURE() << "created";
+    } catch (const std::logic_error& e) {
+        says_both(e);
+    }
+    EXPECT_TRUE(t.w.entities().empty()) << "nothing is made before the check";
+    t.spawn("loner", 0, 0);
+    try {
+        t.w.each<loner>([](loner& l) { l.payload[63] = 1; });
+        ADD_FAILURE() << "each went through";
+    } catch (const std::logic_error& e) {
+        says_both(e);
+    }
+    EXPECT_THROW(t.w.first<loner>(), std::logic_error);
 }
 
 TEST(kind_registry, takes_no_kind_after_it_is_sealed) {
@@ -106,7 +156,7 @@ void lookup_kinds(rt::kind_registry& r) {
     r.add<probe>("thing").sprite("box16");
     r.add<probe>("enemy").parent("thing").sprite("anim").depth(-3);
     r.add<probe>("other");
-    r.add<named>("named");
+    r.add<named>();
 }
 
 class lookups : public ::testing::Test {

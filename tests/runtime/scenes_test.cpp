@@ -9,7 +9,17 @@ namespace {
 
 using strings = std::vector<std::string>;
 
+// A kind with a placement value of its own.
+struct sign final : probe {
+    std::string text;
+    void set_value(rt::game& g, std::string_view name, const rt::property& v) override {
+        g.note("value " + std::string(name));
+        text = std::get<std::string>(v);
+    }
+};
+
 void scene_kinds(rt::kind_registry& r) {
+    r.add<sign>("sign").value("text", rt::value_type::text);
     r.add<probe>("player").sprite("box16").persistent();
     r.add<probe>("wall").sprite("box16").depth(50);
     r.add<probe>("marker");
@@ -56,7 +66,7 @@ TEST_F(scenes, placement_values_are_applied_after_the_creation_handler) {
     };
     rt::placed_entity p = place("wall", 10, 20,
                                 {{"depth", 7.0}, {"visible", false}, {"image_index", 2.0}, {"image_speed", 0.25},
-                                 {"image_angle", 30.0}, {"image_alpha", 0.5}, {"colour", std::string("red")}});
+                                 {"image_angle", 30.0}, {"image_alpha", 0.5}});
     p.xscale = 2;
     p.angle = 15;
     t.start(scene("level", {p}));
@@ -76,11 +86,37 @@ TEST_F(scenes, placement_values_are_applied_after_the_creation_handler) {
     EXPECT_EQ(e.image_yscale, 4);
 }
 
-TEST_F(scenes, a_placement_value_of_the_wrong_type_is_ignored) {
-    t.start(scene("level", {place("wall", 0, 0, {{"depth", std::string("deep")}, {"visible", 0.0}})}));
-    const rt::entity& e = *t.w.entities().front();
-    EXPECT_EQ(e.depth, 50);
-    EXPECT_TRUE(e.visible);
+TEST_F(scenes, a_kinds_own_placement_value_is_handed_to_it_after_creation) {
+    t.start(scene("level", {place("sign", 0, 0, {{"text", std::string("Level one")}, {"depth", 4.0}})}));
+    EXPECT_EQ(t.take_log(), (strings{"create sign", "value text"}));
+    const auto& s = dynamic_cast<const sign&>(*t.w.entities().front());
+    EXPECT_EQ(s.text, "Level one");
+    EXPECT_EQ(s.depth, 4);
+    test_world other{scene_kinds};
+    EXPECT_THROW(other.start(scene("level", {place("sign", 0, 0, {{"text", 3.0}})})), std::runtime_error);
+    test_world third{scene_kinds};
+    EXPECT_THROW(third.start(scene("level", {place("wall", 0, 0, {{"text", std::string("x")}})})), std::runtime_error)
+        << "a value that only another kind takes";
+}
+
+// A scene built in code is held to the rules the loader applies to a map.
+TEST_F(scenes, a_placement_value_unknown_or_of_the_wrong_type_is_an_error_naming_where) {
+    for (auto props : {std::map<std::string, rt::property>{{"depth", std::string("deep")}},
+                       std::map<std::string, rt::property>{{"visible", 0.0}},
+                       std::map<std::string, rt::property>{{"colour", std::string("red")}},
+                       std::map<std::string, rt::property>{{"sprite", std::string("no_such_sprite")}}}) {
+        rt::placed_entity p = place("wall", 0, 0, props);
+        p.where = "levels/cave.tmj, object 3";
+        test_world fresh{scene_kinds};
+        try {
+            fresh.start(scene("level", {p}));
+            ADD_FAILURE() << "accepted " << props.begin()->first;
+        } catch (const std::runtime_error& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find("levels/cave.tmj, object 3"), std::string::npos) << msg;
+            EXPECT_NE(msg.find(props.begin()->first), std::string::npos) << msg;
+        }
+    }
 }
 
 TEST_F(scenes, a_switch_is_carried_out_at_the_end_of_the_frame_that_asked) {
@@ -179,15 +215,17 @@ TEST_F(scenes, the_loader_is_asked_for_a_scene_once_when_it_is_first_needed) {
     EXPECT_NE(t.w.find_scene("loaded"), nullptr);
 }
 
-TEST_F(scenes, an_unknown_kind_in_the_scene_is_skipped_with_a_message_naming_where) {
+TEST_F(scenes, an_unknown_kind_in_the_scene_is_an_error_naming_where) {
     rt::placed_entity odd = place("dragon", 0, 0);
     odd.where = "levels/cave.tmj, object 12";
-    ::testing::internal::CaptureStderr();
-    t.start(scene("cave", {place("wall", 0, 0), odd, place("marker", 0, 0)}));
-    std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("levels/cave.tmj, object 12"), std::string::npos) << err;
-    EXPECT_NE(err.find("dragon"), std::string::npos) << err;
-    EXPECT_EQ(t.w.entities().size(), 2u);
+    try {
+        t.start(scene("cave", {place("wall", 0, 0), odd, place("marker", 0, 0)}));
+        ADD_FAILURE() << "the scene was built";
+    } catch (const std::runtime_error& e) {
+        std::string msg = e.what();
+        EXPECT_NE(msg.find("levels/cave.tmj, object 12"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("dragon"), std::string::npos) << msg;
+    }
 }
 
 TEST_F(scenes, goto_next_scene_follows_the_scene_order) {

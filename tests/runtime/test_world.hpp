@@ -44,7 +44,6 @@ namespace zt {
 // An entity that logs each handler call by its name ("update a", "timer b 0") and then runs
 // whatever the test gave it to do.
 struct probe : rt::entity {
-    static constexpr const char* kind_name = "probe";
 
     std::string name;
     std::function<void(probe&)> update, tapped, any_tapped;

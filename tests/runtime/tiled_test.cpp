@@ -15,7 +15,7 @@ using json = nlohmann::json;
 void map_kinds(rt::kind_registry& r) {
     r.add<probe>("wall").sprite("box32c").fixed();  // 32x32, origin at the centre
     r.add<probe>("coin").sprite("odd");              // origin (4, 2)
-    r.add<probe>("hero").sprite("box16");            // origin at the top-left
+    r.add<probe>("hero").sprite("box16").value("note", rt::value_type::text);  // origin at the top-left
     r.add<probe>("marker");                          // no sprite
 }
 
@@ -232,6 +232,18 @@ INSTANTIATE_TEST_SUITE_P(
         refusal_case{"bad_background", [](json& m) { m["properties"][1]["value"] = "blue"; }, {"background", "blue"}},
         refusal_case{"unknown_background_sprite",
                      [](json& m) { m["properties"].push_back(prop("background_sprite", "spr_sky")); }, {"spr_sky"}},
+        refusal_case{"unknown_placement_value",
+                     [](json& m) { things(m)[0]["properties"] = {prop("colour", "red")}; },
+                     {"object 5", "colour"}},
+        refusal_case{"placement_value_of_the_wrong_type",
+                     [](json& m) { things(m)[0]["properties"] = {prop("depth", "deep")}; },
+                     {"object 5", "depth", "float"}},
+        refusal_case{"placement_value_naming_an_unknown_sprite",
+                     [](json& m) { things(m)[0]["properties"] = {prop("sprite", "spr_dragon")}; },
+                     {"object 5", "spr_dragon"}},
+        refusal_case{"layer_value_unknown_to_a_kind_on_it",
+                     [](json& m) { m["layers"][0]["properties"] = {prop("speed", 3.0)}; },
+                     {"terrain", "speed"}},
         refusal_case{"property_without_a_value",
                      [](json& m) { things(m)[0]["properties"] = {{{"name", "depth"}}}; }, {"object 5", "property"}}),
     [](const auto& info) { return std::string(info.param.name); });
