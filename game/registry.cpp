@@ -3,10 +3,10 @@
 #include "game/coins/coin_bit.hpp"
 #include "game/coins/moneda1.hpp"
 #include "game/coins/popups.hpp"
+#include "game/depths.hpp"
 #include "game/devices/jumpthru.hpp"
-#include "game/enemies/enemigo_7.hpp"
+#include "game/enemies/register.hpp"
 #include "game/flow/banners.hpp"
-#include "game/flow/kill.hpp"
 #include "game/flow/level.hpp"
 #include "game/flow/vars.hpp"
 #include "game/frontend/register.hpp"
@@ -17,16 +17,6 @@
 #include "game/services/adverts.hpp"
 
 namespace zv {
-
-// Draw depths: lower is drawn on top.
-namespace depth {
-constexpr double terrain = 100;
-constexpr double coins = 10;
-constexpr double hero = 0;
-constexpr double popups = -50;
-constexpr double icons = -100;
-constexpr double banners = -1000;
-}  // namespace depth
 
 void register_kinds(rt::kind_registry& r) {
     // flow
@@ -48,7 +38,7 @@ void register_kinds(rt::kind_registry& r) {
     // coins
     r.add<moneda1>().sprite("spr_moneda1").depth(depth::coins)
         .contact("mascara_heroe_enemigos", &moneda1::touch_hit_box);
-    r.add<coin>().sprite("spr_coin").depth(depth::coins - 1);
+    r.add<coin>().sprite("spr_coin").depth(depth::coin_bits);
     r.add<puntos_subiendo>().depth(depth::popups);
     r.add<puntos_monstruos_subiendo>().depth(depth::popups);
 
@@ -57,17 +47,7 @@ void register_kinds(rt::kind_registry& r) {
     r.add<plain>("roca").sprite("spr_roca").fixed().depth(depth::terrain);
     r.add<jumpthru>().sprite("spr_jumpthru").fixed();
 
-    // enemies and hazards
-    r.add<plain>("enemigo_lava").sprite("spr_enemigo_lava").fixed().depth(depth::terrain - 1)
-        .contact_with("mascara_heroe_enemigos", kill_at_self);
-
-    r.add<enemigo_7>().sprite("spr_enemigo_7")
-        .contact("punto_de_control_7", &enemigo_7::reverse)
-        .contact_with("mascara_heroe_enemigos", kill_at_self)
-        .contact_with("moneda1", steal_touched_coin);
-    // markers that steer monsters
-    r.add<plain>("punto_de_control_7").sprite("spr_marcador").fixed();
-
+    register_enemy_kinds(r);
     register_frontend_kinds(r);
 
     // platform services

@@ -1,0 +1,32 @@
+#include "game/enemies/register.hpp"
+
+#include "game/depths.hpp"
+#include "game/enemies/contacts.hpp"
+#include "game/enemies/enemigo_7.hpp"
+#include "game/enemies/markers.hpp"
+#include "game/plain.hpp"
+
+namespace zv {
+
+void register_enemy_kinds(rt::kind_registry& r) {
+    // markers: control points of the walkers (2 also turns the spinner and the floating box),
+    // the wanderers' targets, the maze runner's junctions, and the end of the barrels' road
+    for (const char* m : {"punto_de_control_1", "punto_de_control_2", "punto_de_control_3", "punto_de_control_4",
+                          "punto_de_control_6", "punto_de_control_7", "punto_de_control_8",
+                          "punto_de_control_comecocos1", "punto_de_control_comecocos2", "punto_de_control_comecocos3",
+                          "punto_de_control_comecocos4", "punto_de_control_comecocos5", "punto_de_control_comecocos6",
+                          "punto_de_control_comecocos7", "punto_de_control_barril_destroy"})
+        r.add<marker>(m).sprite("spr_marcador").fixed();
+    r.add<marker>("punto_de_control_5").sprite("spr_marcador");  // its wanderer moves it
+
+    // ground walkers
+    add_monster<enemigo_7>(r).sprite("spr_enemigo_7").depth(depth::monsters)
+        .contact("punto_de_control_7", &enemigo_7::reverse);
+
+    // free movers
+
+    // spawners, projectiles and lava
+    add_monster<plain>(r, "enemigo_lava").sprite("spr_enemigo_lava").fixed().depth(depth::lava);
+}
+
+}  // namespace zv
