@@ -72,7 +72,7 @@ std::function<std::optional<rt::scene_data>(std::string_view)> scene_loader(cons
             if (!std::filesystem::exists(file)) continue;
             // A broken scene is refused before it is played, with what is wrong and where.
             rt::scene_data s = rt::load_tiled_scene(file, kinds, sprites);
-            auto problems = check_scene(s);
+            auto problems = check_scene({s, kinds, sprites});
             if (!problems.empty()) throw rt::scene_error(problems.front());
             return s;
         }
@@ -129,8 +129,10 @@ int run_checked(const run_options& o) {
     w.set_scene_loader(scene_loader(data, kinds, sprites));
     if (o.scene_file) {
         rt::scene_data s = rt::load_tiled_scene(*o.scene_file, kinds, sprites);
-        // A map being made (or a test's fixture) may lack what a shipped level needs: say so, play on.
-        for (const auto& p : check_scene(s)) std::cerr << "zarvio: warning: " << p << '\n';
+        // A map being made (or a test's fixture) may lack what a shipped level needs: say so, play
+        // on. What is placed where it cannot work is refused in every scene.
+        for (const auto& p : check_level(s)) std::cerr << "zarvio: warning: " << p << '\n';
+        if (auto problems = check_placements({s, kinds, sprites}); !problems.empty()) throw fatal(problems.front());
         l.first_scene = s.name;
         w.add_scene(std::move(s));
     } else if (o.scene) {
