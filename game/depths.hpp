@@ -3,6 +3,7 @@
 namespace zv::depth {
 
 constexpr double screen = 1000;   // full-screen pictures of the front end, under everything
+constexpr double decor = 150;     // plants, signs and lamps stand behind the terrain they stand on
 constexpr double terrain = 100;   // walls, rock, the tiles of a level
 constexpr double lava = terrain - 1;
 constexpr double coins = 10;

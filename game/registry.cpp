@@ -46,6 +46,8 @@ void register_kinds(rt::kind_registry& r) {
     r.add<plain>("solidos").sprite("spr_solidos").fixed().depth(depth::terrain);
     r.add<plain>("roca").sprite("spr_roca").fixed().depth(depth::terrain);
     r.add<jumpthru>().sprite("spr_jumpthru").fixed();
+    // scenery: plants, signs, lamps; the placement value `sprite` says which picture
+    r.add<plain>("decoracion").sprite("spr_deco_flores").fixed().depth(depth::decor);
 
     register_enemy_kinds(r);
     register_frontend_kinds(r);

@@ -26,6 +26,7 @@ import hero  # noqa: E402
 import items  # noqa: E402
 import tiles  # noqa: E402
 import ui  # noqa: E402
+import worlds  # noqa: E402
 from pixel import Canvas, sheet  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -99,6 +100,8 @@ def _sprites():
         w, h = fs[0].w, fs[0].h
         out.append(S("spr_" + kind, build, [w // 2, h // 2], enemies.bbox(kind), speed,
                      columns=16 if len(fs) > 16 else 0, kind=None if kind == "marcador" else kind))
+    # the worlds: backdrops, terrain dressings and decorations
+    out += worlds.sprites(S)
     return out
 
 
@@ -187,6 +190,7 @@ def main(argv=None):
         "tileheight": 32, "tilewidth": 32, "tiles": tile_defs, "type": "tileset", "version": "1.8",
     }
     _write(os.path.join(out, "tilesets", "terrain.tsj"), json.dumps(tsj, indent=1) + "\n", written)
+    worlds.write_tilesets(out, by_name, _write, written, sheet, json)
 
     # object tileset: a collection of images, one per placeable kind
     objs = [(s.kind, s.frames()[0]) for s in sprites if s.kind and s.name not in
