@@ -1,9 +1,13 @@
 #include "game/enemies/register.hpp"
 
 #include "game/depths.hpp"
+#include "game/enemies/bouncers.hpp"
 #include "game/enemies/contacts.hpp"
 #include "game/enemies/enemigo_7.hpp"
+#include "game/enemies/enemigo_fantasma_blanco.hpp"
+#include "game/enemies/enemigo_sirerra_redonda.hpp"
 #include "game/enemies/markers.hpp"
+#include "game/enemies/wanderers.hpp"
 #include "game/plain.hpp"
 
 namespace zv {
@@ -24,6 +28,21 @@ void register_enemy_kinds(rt::kind_registry& r) {
         .contact("punto_de_control_7", &enemigo_7::reverse);
 
     // free movers
+    add_monster<enemigo_5>(r).sprite("spr_enemigo_5").depth(depth::monsters)
+        .contact<rt::entity>("punto_de_control_5", &wanderer::touch_marker);
+    add_monster<enemigo_9>(r).sprite("spr_enemigo_9").depth(depth::monsters)
+        .contact<rt::entity>("punto_de_control_5", &wanderer::touch_marker);
+    add_monster<enemigo_10>(r).sprite("spr_enemigo_10").depth(depth::monsters);
+    add_monster<enemigo_11>(r).sprite("spr_enemigo_11").depth(depth::monsters);
+    {
+        auto b = add_monster<enemigo_fantasma_blanco>(r).sprite("spr_enemigo_fantasma_blanco").depth(depth::monsters);
+        for (const junction& j : junctions)
+            b.contact_with(std::string(j.kind), [&j](enemigo_fantasma_blanco& self, game& g, rt::entity&) {
+                self.at_junction(g, j);
+            });
+    }
+    add_monster<enemigo_sirerra_redonda>(r).sprite("spr_enemigo_sirerra_redonda").depth(depth::monsters)
+        .contact("punto_de_control_2", &enemigo_sirerra_redonda::reverse);
 
     // spawners, projectiles and lava
     add_monster<plain>(r, "enemigo_lava").sprite("spr_enemigo_lava").fixed().depth(depth::lava);

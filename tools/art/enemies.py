@@ -286,8 +286,9 @@ def ghost():
         part(layer, pts, P.WHITE, None, P.STEEL_4, 1, 2)
         for (x, y) in box(10, 11 + bob, 14, 16 + bob) + box(18, 11 + bob, 22, 16 + bob):
             layer.set(x, y, P.INK)
-        layer.set(12, 12 + bob, P.BLUE_2)
-        layer.set(20, 12 + bob, P.BLUE_2)
+        # looking where it runs: the game mirrors it when it turns left
+        layer.set(13, 12 + bob, P.BLUE_2)
+        layer.set(21, 12 + bob, P.BLUE_2)
         flat(layer, oval(15.5, 19.5 + bob, 2, 1.5), P.INK)
         layer.set(7, 16 + bob, P.PINK)
         layer.set(25, 16 + bob, P.PINK)
@@ -297,23 +298,32 @@ def ghost():
 
 
 def spider():
-    """Dangles on its thread and kicks its legs."""
+    """A flying spider: no thread to hang from, since it flies diagonally all over the screen,
+    but two glassy wings on its back that beat at the fast rate the game gives it, its legs
+    kicking below."""
     frames = []
     for f in range(4):
         cv = Canvas(32, 32)
-        drop = (0, 1, 2, 1)[f]
-        cv.line(16, 0, 16, 9 + drop, P.STEEL_4)
+        bob = (0, 1, 2, 1)[f]
+        lift = (0, 2, 4, 2)[f]     # the wings beat from high over the back down to its sides
+        wings = Canvas(32, 32)
+        for side in (-1, 1):
+            cx = 16 + side * (7 + lift // 2)
+            cy = 7 + lift + bob
+            part(wings, oval(cx - 0.5, cy - 0.5, 6 - lift // 2, 4), P.SKY, P.WHITE, P.CYAN)
+            wings.line(16 + side * 3, 12 + bob, cx + side * 2, cy, P.CYAN)
+        cv.blit(wings, 0, 0, 0.8)
         for side in (-1, 1):
             for k in range(3):
                 kick = (1 if (k + f) % 2 else -1)
-                x0, y0 = 16 + side * 4, 15 + drop + k * 3
-                kx, ky = 16 + side * 10, 11 + drop + k * 4 + kick
+                x0, y0 = 16 + side * 4, 15 + bob + k * 3
+                kx, ky = 16 + side * 10, 13 + bob + k * 4 + kick
                 part(cv, stroke(x0, y0, kx, ky, 1) | stroke(kx, ky, kx + side * 2, ky + 5, 1), P.INK, None, None)
-        part(cv, oval(15.5, 17.5 + drop, 6, 7), P.PURPLE_0, P.PURPLE_1, P.INK, 1, 2)
-        flat(cv, oval(15.5, 20.5 + drop, 2, 2), P.RED_2)
+        part(cv, oval(15.5, 18.5 + bob, 6, 7), P.PURPLE_0, P.PURPLE_1, P.INK, 1, 2)
+        flat(cv, oval(15.5, 21.5 + bob, 2, 2), P.RED_2)
         for ex in (14, 18):
-            flat(cv, box(ex - 1, 12 + drop, ex + 1, 14 + drop), P.RED_2)
-            cv.set(ex - 1, 12 + drop, P.GOLD_2)
+            flat(cv, box(ex - 1, 13 + bob, ex + 1, 15 + bob), P.RED_2)
+            cv.set(ex - 1, 13 + bob, P.GOLD_2)
         frames.append(cv)
     return frames
 
@@ -481,7 +491,9 @@ def _saw_blade(size, f, teeth=12):
 
 
 def round_saw():
-    return [_saw_blade(48, f, 14) for f in range(4)]
+    """One still picture: the game turns the spinner itself, 8 degrees a frame, and frames that
+    turned the blade as well would fight that turn and make it stutter."""
+    return [_saw_blade(48, 0, 14)]
 
 
 def floor_saw():
@@ -751,7 +763,7 @@ KINDS = {
     "enemigo_prehistorico_2": (dino, 0.15),
     "enemigo_rata": (rat, 0.3),
     "enemigo_zombie": (zombie, 0.1),
-    "enemigo_sirerra_redonda": (round_saw, 0.5),
+    "enemigo_sirerra_redonda": (round_saw, 0),
     "enemigo_fantasma_blanco": (ghost, 0.1),
     "enemigo_barril": (barrel, 0.25),
     "enemigo_cohete": (rocket, 0.4),
