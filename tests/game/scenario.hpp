@@ -3,6 +3,8 @@
 // trace and dump that the run writes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +27,8 @@ inline fs::path temp_dir() {
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    fs::path d = fs::temp_directory_path() / "zarvio-tests" / name;
+    // The process id keeps two runs of the same test (two builds tested at once) apart.
+    fs::path d = fs::temp_directory_path() / "zarvio-tests" / (name + "." + std::to_string(::getpid()));
     fs::remove_all(d);
     fs::create_directories(d);
     return d;
