@@ -3,11 +3,14 @@
 namespace zv::depth {
 
 constexpr double screen = 1000;   // full-screen pictures of the front end, under everything
+constexpr double scenery = 500;   // decorations of a level, behind its terrain
 constexpr double terrain = 100;   // walls, rock, the tiles of a level
 constexpr double lava = terrain - 1;
+constexpr double devices = 20;    // levers, teleporters, the floating box: over the terrain, under coins
 constexpr double coins = 10;
 constexpr double coin_bits = coins - 1;
 constexpr double monsters = 5;    // over the coins they steal, under the hero
+constexpr double barriers = -5;   // lightning crosses the hero
 constexpr double hero = 0;
 constexpr double picture = 0;     // the title logo
 constexpr double shots = -10;     // shots and rockets fly over the hero
