@@ -188,8 +188,8 @@ SCENERY_W, SCENERY_H = 240, 220
 
 def scenery():
     """Pieces of backdrop that a level sets behind its terrain: frame 0 a smoking volcano, frame 1
-    a tall stack of rock. Pale, unoutlined and a shade darker than the far mountains, so they
-    read as nearer than those and farther than anything that matters."""
+    a tall stack of rock. Pale and unoutlined like the backdrops, a shade darker than the far
+    mountains, so that they read as nearer than those and farther than anything that matters."""
     rng = random.Random(44)
     frames = []
     # the volcano: a cone with a glowing crater and a plume drifting right
@@ -202,7 +202,7 @@ def scenery():
             if not cv.inside(x, y):
                 continue
             lit = x < cx - half * 0.25
-            c = P.STEEL_3 if lit else (P.STEEL_2 if bayer(x, y) < 0.35 else P.STEEL_3)
+            c = (P.STEEL_3 if bayer(x, y) < 0.6 else P.SKY) if lit else (P.STEEL_2 if bayer(x, y) < 0.2 else P.STEEL_3)
             # lava runs down from the crater, fading with the distance
             for lx, w in ((cx - 8, 3), (cx + 10, 2)):
                 run = lx + (y - crater_y) * 0.35 * (1 if lx > cx else -1)
@@ -230,7 +230,8 @@ def scenery():
             for x in range(cx - half + shift, cx + half + shift + 1):
                 if cv.inside(x, yy):
                     lit = x < cx + shift - half * 0.3 or yy < y - h + 3
-                    cv.set(x, yy, P.STEEL_3 if lit else (P.STEEL_2 if bayer(x, yy) < 0.4 else P.STEEL_3))
+                    cv.set(x, yy, (P.STEEL_3 if bayer(x, yy) < 0.6 else P.SKY) if lit else
+                           (P.STEEL_2 if bayer(x, yy) < 0.2 else P.STEEL_3))
         y -= h
         half = max(14, half - rng.randint(6, 14))
     frames.append(cv)
