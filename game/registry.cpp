@@ -5,6 +5,7 @@
 #include "game/coins/popups.hpp"
 #include "game/depths.hpp"
 #include "game/devices/jumpthru.hpp"
+#include "game/devices/register.hpp"
 #include "game/enemies/register.hpp"
 #include "game/flow/banners.hpp"
 #include "game/flow/level.hpp"
@@ -50,6 +51,7 @@ void register_kinds(rt::kind_registry& r) {
     r.add<plain>("decoracion").sprite("spr_deco_flores").fixed().depth(depth::decor);
 
     register_enemy_kinds(r);
+    register_device_kinds(r);
     register_frontend_kinds(r);
 
     // platform services
@@ -58,6 +60,7 @@ void register_kinds(rt::kind_registry& r) {
 
 void register_scene_code(rt::world& w) {
     w.on_scene_start("room_mapa", map_scene_start);
+    register_device_scenes(w);
     register_frontend_scenes(w);
 }
 

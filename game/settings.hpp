@@ -26,6 +26,7 @@ struct launch {
     std::filesystem::path save_dir;     // where the progress file lives
     std::optional<std::string> first_scene;  // start-up's last switch goes here instead
     std::optional<std::uint64_t> seed;  // fixed seed for a reproducible run
+    bool verbose = false;               // the developer trace line goes to standard error too
 };
 
 }  // namespace zv

@@ -104,6 +104,11 @@ int run_checked(const run_options& o) {
     l.platform = platform_of(o.platform);
     l.save_dir = o.save_dir ? *o.save_dir : pref_path();
     l.seed = o.seed ? *o.seed : std::random_device{}();
+#ifdef NDEBUG
+    l.verbose = o.verbose;
+#else
+    l.verbose = true;  // a developer's build talks
+#endif
     std::error_code ec;
     std::filesystem::create_directories(l.save_dir, ec);
 

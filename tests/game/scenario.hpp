@@ -123,6 +123,11 @@ public:
         return *this;
     }
     run& watch(const std::string& kind) { return arg("--watch", kind); }
+    // Developer trace lines on standard error as well.
+    run& verbose() {
+        args_.push_back("--verbose");
+        return *this;
+    }
     run& record(const fs::path& file) { return arg("--record", file.string()); }
     run& screenshot(long long frame, const fs::path& file) {
         return arg("--screenshot", std::to_string(frame) + ":" + file.string());

@@ -181,3 +181,58 @@ def night():
     near = _ridge(13, 450, 18, 3)
     _fill_below(cv, near, P.PURPLE_0, P.BLUE_0, 0.6, top_c=P.PURPLE_1)
     return cv
+
+
+SCENERY_W, SCENERY_H = 240, 220
+
+
+def scenery():
+    """Pieces of backdrop that a level sets behind its terrain: frame 0 a smoking volcano, frame 1
+    a tall stack of rock. Pale and unoutlined like the backdrops, a shade darker than the far
+    mountains, so that they read as nearer than those and farther than anything that matters."""
+    rng = random.Random(44)
+    frames = []
+    # the volcano: a cone with a glowing crater and a plume drifting right
+    cv = Canvas(SCENERY_W, SCENERY_H)
+    cx, crater_y = SCENERY_W // 2, 90
+    for y in range(crater_y, SCENERY_H):
+        t = (y - crater_y) / (SCENERY_H - crater_y)
+        half = 22 + t * (SCENERY_W / 2 - 24) + 6 * math.sin(y * 0.21)
+        for x in range(int(cx - half), int(cx + half) + 1):
+            if not cv.inside(x, y):
+                continue
+            lit = x < cx - half * 0.25
+            c = (P.STEEL_3 if bayer(x, y) < 0.6 else P.SKY) if lit else (P.STEEL_2 if bayer(x, y) < 0.2 else P.STEEL_3)
+            # lava runs down from the crater, fading with the distance
+            for lx, w in ((cx - 8, 3), (cx + 10, 2)):
+                run = lx + (y - crater_y) * 0.35 * (1 if lx > cx else -1)
+                if abs(x - run) < w and bayer(x, y) < 0.9 - t * 1.4:
+                    c = P.ORANGE if t < 0.15 else P.PINK
+            cv.set(x, y, c)
+    for x in range(cx - 20, cx + 21):
+        for y in range(crater_y - 3, crater_y + 2):
+            if bayer(x, y) < 0.6 - abs(x - cx) / 40:
+                cv.set(x, y, P.GOLD_2 if y < crater_y else P.ORANGE)
+    for k in range(8):
+        px, py, r = cx + 4 + k * 10 + rng.randint(-3, 3), crater_y - 14 - k * 10, 10 + k * 2
+        for y in range(py - r, py + r + 1):
+            for x in range(px - r, px + r + 1):
+                if (x - px) ** 2 + (y - py) ** 2 <= r * r and cv.inside(x, y) and bayer(x, y) < 0.75 - k * 0.05:
+                    cv.set(x, y, P.WHITE if (x - px) + (y - py) < 0 else P.SKY)
+    frames.append(cv)
+    # the stack: a column of rock narrowing upward in uneven steps
+    cv = Canvas(SCENERY_W, SCENERY_H)
+    y, half = SCENERY_H, 70
+    while y > 24:
+        h = rng.randint(18, 34)
+        shift = rng.randint(-6, 6)
+        for yy in range(max(24, y - h), y):
+            for x in range(cx - half + shift, cx + half + shift + 1):
+                if cv.inside(x, yy):
+                    lit = x < cx + shift - half * 0.3 or yy < y - h + 3
+                    cv.set(x, yy, (P.STEEL_3 if bayer(x, yy) < 0.6 else P.SKY) if lit else
+                           (P.STEEL_2 if bayer(x, yy) < 0.2 else P.STEEL_3))
+        y -= h
+        half = max(14, half - rng.randint(6, 14))
+    frames.append(cv)
+    return frames

@@ -658,42 +658,63 @@ def lightning():
 
 
 def lever():
-    """Frame 0 thrown left (off), frame 1 thrown right (on)."""
-    frames = []
-    for on in (False, True):
-        cv = Canvas(32, 32)
-        a = math.radians(-50 if on else -130)
-        tx, ty = 16 + 14 * math.cos(a), 24 + 14 * math.sin(a)
-        part(cv, stroke(16, 24, int(round(tx)), int(round(ty)), 2), P.STEEL_3, P.STEEL_4, P.STEEL_2)
-        part(cv, oval(tx - 0.5, ty - 0.5, 3, 3), P.RED_2 if not on else P.GREEN_2, P.ORANGE if not on else P.GREEN_3,
-             P.RED_1 if not on else P.GREEN_1)
-        base = [(x, y) for (x, y) in oval(15.5, 27.5, 10, 6) if y <= 27] + box(5, 27, 27, 32)
-        part(cv, base, P.STEEL_1, P.STEEL_2, P.STEEL_0)
-        flat(cv, box(14, 26, 18, 28), P.INK)
-        cv.set(9, 29, P.GREEN_3 if on else P.BLUE_0)
-        cv.set(22, 29, P.RED_2 if not on else P.BLUE_0)
-        frames.append(cv)
-    return frames
+    """A switch plate on the wall with its handle thrown up. The plate is the same either way up,
+    so the game's pulled lever, drawn upside down, reads as the handle thrown down."""
+    cv = Canvas(32, 32)
+    part(cv, rounded(6, 6, 26, 26, 3), P.STEEL_1, P.STEEL_2, P.STEEL_0)
+    flat(cv, rounded(10, 10, 22, 22, 2), P.STEEL_0)
+    for (x, y) in ((8, 8), (23, 8), (8, 23), (23, 23)):
+        cv.set(x, y, P.STEEL_3)
+    # the handle from the pivot at the middle, leaning a little, with its red knob
+    part(cv, stroke(16, 16, 19, 4, 2), P.STEEL_3, P.STEEL_4, P.STEEL_2)
+    part(cv, oval(19.5, 3.5, 3, 3), P.RED_2, P.ORANGE, P.RED_1)
+    part(cv, oval(15.5, 15.5, 2.5, 2.5), P.STEEL_2, P.STEEL_3, P.STEEL_1)
+    return [cv]
+
+
+# How far above a teleporter's origin the bolt starts (the game's number), and where the hero
+# stands when it arrives: 2 pixels above the origin, which is then the hero's own standing point
+# on the floor the pad stands on (the hero's feet are 24 pixels below its origin).
+TELEPORTER_BOLT_RISE = 90
+TELEPORTER_W, TELEPORTER_H = 48, 120
+TELEPORTER_ORIGIN = (TELEPORTER_W // 2, TELEPORTER_H - 24 + 2)
 
 
 def teleporter(glow, rim):
-    """A pad with a beam of light rising off it; the beam's rings climb through the loop."""
+    """A pad with a coil standing up from it, topped by the sphere that the bolt leaps from.
+    Rings of light climb the coil through the loop."""
+    ox, oy = TELEPORTER_ORIGIN
+    top = oy - TELEPORTER_BOLT_RISE  # the sphere's centre
     frames = []
     for f in range(4):
-        cv = Canvas(48, 24)
-        for y in range(0, 16):
-            for x in range(8, 40):
-                d = abs(x - 23.5) / 16.0
-                a = int((1 - d) * (40 + 10 * y))
-                if (y + f * 2) % 8 < 2:
-                    a = min(255, a + 90)
-                if a > 0 and bayer(x, y) < 0.8:
-                    cv.set(x, y, (*glow, a))
-        part(cv, rounded(2, 15, 46, 24, 3), P.STEEL_2, P.STEEL_3, P.STEEL_1)
-        flat(cv, rounded(8, 15, 40, 19, 2), rim)
-        flat(cv, box(10, 16, 38, 17), glow)
+        cv = Canvas(TELEPORTER_W, TELEPORTER_H)
+        # a faint column of light over the pad, where the hero stands
+        for y in range(TELEPORTER_H - 60, TELEPORTER_H - 9):
+            for x in range(10, 38):
+                d = abs(x - 23.5) / 14.0
+                a = int((1 - d) * (y - (TELEPORTER_H - 60)) * 2.2)
+                if (y + f * 3) % 12 < 2:
+                    a = min(255, a + 70)
+                if a > 0 and bayer(x, y) < 0.55:
+                    cv.set(x, y, (*glow, min(a, 200)))
+        # the mast
+        part(cv, box(ox - 2, top + 4, ox + 2, TELEPORTER_H - 9), P.STEEL_2, P.STEEL_3, P.STEEL_1)
+        for k, y in enumerate(range(top + 12, TELEPORTER_H - 14, 8)):
+            lit = (k + f) % 4 == 0
+            part(cv, rounded(ox - 5, y, ox + 5, y + 4, 1), glow if lit else P.STEEL_1,
+                 P.WHITE if lit else P.STEEL_2, rim if lit else P.STEEL_0)
+        # the sphere
+        part(cv, oval(ox - 0.5, top - 0.5, 7, 7), P.STEEL_2, P.STEEL_4, P.STEEL_1)
+        flat(cv, oval(ox - 0.5, top - 0.5, 4, 4), rim)
+        flat(cv, oval(ox - 0.5, top - 0.5, 2.5, 2.5), glow)
+        cv.set(ox - 2, top - 2, P.WHITE)
+        # the pad
+        base = TELEPORTER_H - 9
+        part(cv, rounded(2, base, 46, TELEPORTER_H, 3), P.STEEL_2, P.STEEL_3, P.STEEL_1)
+        flat(cv, rounded(8, base, 40, base + 4, 2), rim)
+        flat(cv, box(10, base + 1, 38, base + 2), glow)
         for k in range(4):
-            cv.set(9 + k * 10 + f * 2 % 10, 21, glow if (k + f) % 2 else P.WHITE)
+            cv.set(9 + k * 10 + f * 2 % 10, TELEPORTER_H - 3, glow if (k + f) % 2 else P.WHITE)
         frames.append(cv)
     return frames
 
@@ -782,13 +803,20 @@ KINDS = {
 # Boxes where the drawing's own outline would be too generous or too mean.
 BBOX = {
     "enemigo_rayo": [10, 14, 22, 114],
-    "palanca1": [4, 8, 28, 32],
-    "teletransportador_1": [4, 14, 44, 24],
-    "teletransportador_2": [4, 14, 44, 24],
+    "palanca1": [6, 6, 26, 26],  # the plate, the same box either way up
+    # the pad, where the hero's body touches it; the coil above it is out of reach
+    "teletransportador_1": [4, TELEPORTER_H - 10, 44, TELEPORTER_H],
+    "teletransportador_2": [4, TELEPORTER_H - 10, 44, TELEPORTER_H],
     "caja_flota_por_lava": [0, 0, 64, 32],
     "cuadrado_estrella_rojo": [0, 0, 32, 32],
     "cuadrado_estrella_azul": [0, 0, 32, 32],
     "marcador": [0, 0, 16, 16],
+}
+
+# Origins other than the frame's centre.
+ORIGIN = {
+    "teletransportador_1": list(TELEPORTER_ORIGIN),
+    "teletransportador_2": list(TELEPORTER_ORIGIN),
 }
 
 _cache = {}
@@ -798,6 +826,13 @@ def frames(kind):
     if kind not in _cache:
         _cache[kind] = KINDS[kind][0]()
     return _cache[kind]
+
+
+def origin(kind):
+    if kind in ORIGIN:
+        return ORIGIN[kind]
+    f = frames(kind)[0]
+    return [f.w // 2, f.h // 2]
 
 
 def bbox(kind):

@@ -92,16 +92,19 @@ def _sprites():
         S("spr_instrucciones_3", lambda: [ui.help_goal()], [0, 0], [0, 0, 910, 512], 0),
         S("spr_final", ui.final, [0, 0], [0, 0, 910, 512], 0, kind="final"),
     ]
-    # monsters and devices: centred origins, boxes a little inside the drawing
+    # monsters and devices: centred origins (but for the teleporters), boxes a little inside the
+    # drawing
     for kind, (_, speed) in enemies.KINDS.items():
         def build(k=kind):
             return enemies.frames(k)
         fs = enemies.frames(kind)
-        w, h = fs[0].w, fs[0].h
-        out.append(S("spr_" + kind, build, [w // 2, h // 2], enemies.bbox(kind), speed,
+        out.append(S("spr_" + kind, build, enemies.origin(kind), enemies.bbox(kind), speed,
                      columns=16 if len(fs) > 16 else 0, kind=None if kind == "marcador" else kind))
     # the worlds: backdrops, terrain dressings and decorations
     out += worlds.sprites(S)
+    # a level's own pieces of backdrop, standing on their foot
+    out.append(S("spr_decorado", backgrounds.scenery, [backgrounds.SCENERY_W // 2, backgrounds.SCENERY_H],
+                 [0, 0, backgrounds.SCENERY_W, backgrounds.SCENERY_H], 0, kind=None))
     return out
 
 
