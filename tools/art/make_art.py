@@ -91,13 +91,13 @@ def _sprites():
         S("spr_instrucciones_3", lambda: [ui.help_goal()], [0, 0], [0, 0, 910, 512], 0),
         S("spr_final", ui.final, [0, 0], [0, 0, 910, 512], 0, kind="final"),
     ]
-    # monsters and devices: centred origins, boxes a little inside the drawing
+    # monsters and devices: centred origins (but for a few), boxes a little inside the drawing
     for kind, (_, speed) in enemies.KINDS.items():
         def build(k=kind):
             return enemies.frames(k)
         fs = enemies.frames(kind)
         w, h = fs[0].w, fs[0].h
-        out.append(S("spr_" + kind, build, [w // 2, h // 2], enemies.bbox(kind), speed,
+        out.append(S("spr_" + kind, build, enemies.origin(kind), enemies.bbox(kind), speed,
                      columns=16 if len(fs) > 16 else 0, kind=None if kind == "marcador" else kind))
     return out
 
@@ -192,6 +192,7 @@ def main(argv=None):
     objs = [(s.kind, s.frames()[0]) for s in sprites if s.kind and s.name not in
             ("spr_solidos", "spr_roca", "spr_jumpthru", "spr_enemigo_lava")]
     objs += [("init_level", _editor_icon("init_level")), ("vk_back", _editor_icon("vk_back"))]
+    objs += [("timer_cohete", enemies.rocket_spawner_icon())]
     tiles_json = []
     for i, (kind, f) in enumerate(objs):
         _write(os.path.join(out, "tilesets", "objects", kind + ".png"), f.png_bytes(), written)
