@@ -89,7 +89,10 @@ TEST(flower, fires_in_the_frame_its_animation_reaches_or_passes_25_once_a_cycle)
                 EXPECT_EQ(s["x"], 700);
                 frames.push_back(s["frame"]);
             }
-        ASSERT_GE(frames.size(), 2u);
+        if (frames.size() < 2) {  // every speed is told, not only the first to fail
+            ADD_FAILURE() << "fired " << frames.size() << " times";
+            continue;
+        }
         EXPECT_EQ(frames[0], c.first_shot);
         // One shot a cycle of the sprite's 32 frames.
         double cycle = 32 / c.speed;
@@ -137,24 +140,34 @@ TEST(flower, fires_and_its_shots_fly_in_every_play_state) {
 }
 
 struct shot_case {
-    double flower_x;
-    double last_x;  // where the shot is removed: its first x below -64
+    bool placed;       // placed in the map, rather than fired by a flower
+    double x;          // where it starts
+    long long made;
+    double last_x;     // where it is removed: its first x below -64
 };
 
 TEST(flower_shot, flies_left_through_walls_and_is_removed_once_past_x_minus_64) {
-    // From x 101 the shot stands at exactly -64 for a frame and is kept.
-    const std::vector<shot_case> cases{{100, -65}, {101, -69}};
+    const std::vector<shot_case> cases{
+        {false, 100, 101, -65},
+        {false, 101, 101, -69},  // it stands at exactly -64 for a frame and is kept
+        {true, 30, 0, -65},      // placed, it flies the same from the scene's first frame
+    };
     auto dir = temp_dir();
     fixture_map m = out_of_reach();
-    for (std::size_t i = 0; i < cases.size(); ++i) m.at("enemigo_flor", cases[i].flower_x, 60 + 150 * double(i));
+    auto row = [](std::size_t i) { return 60 + 120 * double(i); };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (cases[i].placed) m.at("disparo_flor", cases[i].x, row(i) + 48);
+        else m.at("enemigo_flor", cases[i].x, row(i));
+    }
     // A wall across the shots' way, and rock beside it.
-    m.wall(20, 0, 40, 400).rect("roca", 60, 100, 32, 32).rect("roca", 60, 250, 32, 32);
+    m.wall(20, 0, 40, 400);
+    for (std::size_t i = 0; i < cases.size(); ++i) m.rect("roca", 60, row(i) + 32, 32, 32);
     result res = run(dir).scene_file(m.write(dir, "shots")).watch("disparo_flor").frames(150).go();
     ASSERT_EQ(res.status, 0) << res.err;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const shot_case& c = cases[i];
-        SCOPED_TRACE("from x " + std::to_string(c.flower_x));
-        double y = 60 + 150 * double(i) + 48;
+        SCOPED_TRACE((c.placed ? "placed at x " : "fired from x ") + std::to_string(c.x));
+        double y = row(i) + 48;
         long long made = -1, gone = -1;
         for (const auto& e : res.events("create"))
             if (e["kind"] == "disparo_flor" && e["y"] == y) made = e["frame"];
@@ -164,17 +177,20 @@ TEST(flower_shot, flies_left_through_walls_and_is_removed_once_past_x_minus_64) 
                 gone = e["frame"];
                 end = e;
             }
-        ASSERT_EQ(made, 101);
+        ASSERT_EQ(made, c.made);
         ASSERT_GT(gone, made);
         EXPECT_EQ(end["x"], c.last_x);
-        // 5 pixels a frame to the left from the frame it is made, straight through the wall.
+        // 5 pixels a frame to the left, straight through the wall. A fired shot takes its first
+        // step in the frame it is made; a placed one is made as the scene is built, after the
+        // steps of that frame.
+        long long first_step = c.placed ? made + 1 : made;
         std::map<long long, json> path;
         for (const auto& e : res.trace)
             if (e["event"] == "watch" && e["kind"] == "disparo_flor" && e["y"] == y) path[e["frame"]] = e;
-        ASSERT_EQ(path.begin()->first, made);
+        ASSERT_EQ(path.begin()->first, first_step);
         ASSERT_EQ(path.rbegin()->first, gone - 1);
         for (auto& [f, e] : path) {
-            EXPECT_EQ(e["x"], c.flower_x - 5 * double(f - made + 1)) << f;
+            EXPECT_EQ(e["x"], c.x - 5 * double(f - first_step + 1)) << f;
             EXPECT_EQ(e["hspeed"], -5);
         }
     }
