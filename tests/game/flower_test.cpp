@@ -60,10 +60,12 @@ TEST(flower, its_sprite_reaches_frame_25_exactly_at_its_own_speed) {
     EXPECT_EQ(frame, 25);
 }
 
+namespace {
 struct speed_case {
     double speed;
     long long first_shot;  // the frame of the update that first sees the animation at or past 25
 };
+}  // namespace
 
 // The scene is built at the end of frame 0; the update of frame f sees the animation after f - 1
 // steps. Speeds that land on 25 fire where "frame equals 25" would; the others fire in the frame
@@ -139,12 +141,14 @@ TEST(flower, fires_and_its_shots_fly_in_every_play_state) {
     EXPECT_EQ(state_at(gone), "muriendo");
 }
 
+namespace {
 struct shot_case {
     bool placed;       // placed in the map, rather than fired by a flower
     double x;          // where it starts
     long long made;
     double last_x;     // where it is removed: its first x below -64
 };
+}  // namespace
 
 TEST(flower_shot, flies_left_through_walls_and_is_removed_once_past_x_minus_64) {
     const std::vector<shot_case> cases{
@@ -196,6 +200,7 @@ TEST(flower_shot, flies_left_through_walls_and_is_removed_once_past_x_minus_64) 
     }
 }
 
+namespace {
 struct untouched_case {
     const char* toucher;
     double flower_x, flower_y, coin_x, coin_y;
@@ -203,14 +208,16 @@ struct untouched_case {
     const char* jump_at;  // frame of a jump to the coin, or empty
     long long frames;
 };
+}  // namespace
 
 TEST(coins, a_coin_touched_only_by_a_flower_or_its_shot_still_gives_1000) {
-    for (untouched_case c : {
-             // The shot flies across the coin at y 250; later the hero jumps up to it.
-             untouched_case{"shot", 600, 202, 300, 250, 300, 376, "100", 130},
-             // The coin lies against the flower from the start; the hero drops onto it.
-             untouched_case{"flower", 600, 300, 596, 360, 590, 250, "", 40},
-         }) {
+    const std::vector<untouched_case> cases{
+        // The shot flies across the coin at y 250; later the hero jumps up to it.
+        {"shot", 600, 202, 300, 250, 300, 376, "100", 130},
+        // The coin lies against the flower from the start; the hero drops onto it.
+        {"flower", 600, 300, 596, 360, 590, 250, "", 40},
+    };
+    for (const untouched_case& c : cases) {
         SCOPED_TRACE(c.toucher);
         auto dir = temp_dir() / c.toucher;
         fixture_map m;

@@ -144,16 +144,19 @@ TEST(rocket, slides_in_hovers_dives_and_is_replaced_a_frame_after_it_ends) {
     }
 }
 
+namespace {
 struct rock_case {
     const char* name;
     double column_x;      // where the column of rock stands
     int musica;
     long long earliest, latest;  // when the first rocket meets it
 };
+}  // namespace
 
 TEST(rocket, blows_up_with_the_rock_it_meets_and_the_next_comes_a_frame_later) {
-    for (rock_case c : {rock_case{"on_its_way_in", 880, 1, 1, 59}, rock_case{"in_its_dive", 400, 1, 91, 179},
-                        rock_case{"with_the_sound_off", 880, 0, 1, 59}}) {
+    const std::vector<rock_case> cases{
+        {"on_its_way_in", 880, 1, 1, 59}, {"in_its_dive", 400, 1, 91, 179}, {"with_the_sound_off", 880, 0, 1, 59}};
+    for (const rock_case& c : cases) {
         SCOPED_TRACE(c.name);
         auto dir = temp_dir() / c.name;
         fixture_map m = out_of_reach();
@@ -230,6 +233,7 @@ TEST(rocket, of_two_meeting_one_rock_in_one_frame_the_second_flies_on) {
     EXPECT_EQ(rockets[80][0]["x"], 864);
 }
 
+namespace {
 struct ending_case {
     const char* name;
     int spawners;
@@ -237,16 +241,18 @@ struct ending_case {
     bool rocks_off_screen;      // a rock column just past the dive's target
     std::size_t made_at_181;    // rockets made the frame after the first ones end
 };
+}  // namespace
 
 TEST(rocket, rockets_ending_together_are_replaced_once_by_each_spawner) {
-    for (ending_case c : {
-             // Two ending in one frame re-arm the one spawner once: one rocket fewer.
-             ending_case{"two_ends_one_spawner", 1, 1, false, 1},
-             // Every spawner is re-armed, and each makes one.
-             ending_case{"two_spawners", 2, 0, false, 2},
-             // A rocket that has ended meets nothing, though its last place touches a rock.
-             ending_case{"ended_beside_a_rock", 1, 0, true, 1},
-         }) {
+    const std::vector<ending_case> cases{
+        // Two ending in one frame re-arm the one spawner once: one rocket fewer.
+        {"two_ends_one_spawner", 1, 1, false, 1},
+        // Every spawner is re-armed, and each makes one.
+        {"two_spawners", 2, 0, false, 2},
+        // A rocket that has ended meets nothing, though its last place touches a rock.
+        {"ended_beside_a_rock", 1, 0, true, 1},
+    };
+    for (const ending_case& c : cases) {
         SCOPED_TRACE(c.name);
         auto dir = temp_dir() / c.name;
         fixture_map m = out_of_reach();
