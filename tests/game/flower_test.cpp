@@ -73,18 +73,22 @@ struct speed_case {
 // rounding of adding 0.1 or 0.2 (25.000000000000085 after 250 steps, 24.999999999999943 after
 // 125).
 TEST(flower, fires_in_the_frame_its_animation_reaches_or_passes_25_once_a_cycle) {
-    const std::vector<speed_case> cases{{0.25, 101}, {0.5, 51}, {0.3, 85}, {0.1, 251}, {0.2, 126}};
+    const std::vector<speed_case> cases{{0.25, 101}, {0.5, 51}, {0.3, 85}, {0.1, 251}, {0.2, 126},
+                                        // backwards: from 0 round to 31.75, and down to 25 after 28 steps
+                                        {-0.25, 29}};
     auto dir = temp_dir();
     fixture_map m = out_of_reach();
     for (std::size_t i = 0; i < cases.size(); ++i)
-        m.at("enemigo_flor", 700, 40 + 80 * double(i), placed_value("image_speed", "float", cases[i].speed));
+        m.at("enemigo_flor", 700, 40 + 70 * double(i), placed_value("image_speed", "float", cases[i].speed));
     result res = run(dir).scene_file(m.write(dir, "flowers")).frames(900).go();
     ASSERT_EQ(res.status, 0) << res.err;
+    ASSERT_EQ(res.first_frame("estado", [](const json& e) { return e["value"] == "muriendo"; }), -1)
+        << "the hero was hit, and the scene restarted";
     auto shots = shots_made(res);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const speed_case& c = cases[i];
         SCOPED_TRACE("speed " + std::to_string(c.speed));
-        double flower_y = 40 + 80 * double(i);
+        double flower_y = 40 + 70 * double(i);
         std::vector<long long> frames;
         for (const auto& s : shots)
             if (s["y"] == flower_y + 48) {
@@ -97,7 +101,7 @@ TEST(flower, fires_in_the_frame_its_animation_reaches_or_passes_25_once_a_cycle)
         }
         EXPECT_EQ(frames[0], c.first_shot);
         // One shot a cycle of the sprite's 32 frames.
-        double cycle = 32 / c.speed;
+        double cycle = 32 / std::abs(c.speed);
         for (std::size_t k = 1; k < frames.size(); ++k) {
             long long gap = frames[k] - frames[k - 1];
             EXPECT_TRUE(gap == std::floor(cycle) || gap == std::ceil(cycle)) << gap;

@@ -86,6 +86,8 @@ TEST(rocket, slides_in_hovers_dives_and_is_replaced_a_frame_after_it_ends) {
     m.at("timer_cohete", 0, 0);
     result res = run(dir).scene_file(m.write(dir, "rockets")).watch("enemigo_cohete").frames(320).go();
     ASSERT_EQ(res.status, 0) << res.err;
+    ASSERT_EQ(res.first_frame("estado", [](const json& e) { return e["value"] == "muriendo"; }), -1)
+        << "the hero was hit, and the scene restarted";
 
     // Made at the spawner's creation (the scene is built at the end of frame 0), 120 frames
     // later, and one frame after each rocket ends.
