@@ -4,7 +4,9 @@
 #include "game/enemies/bouncers.hpp"
 #include "game/enemies/contacts.hpp"
 #include "game/enemies/enemigo_7.hpp"
+#include "game/enemies/enemigo_cohete.hpp"
 #include "game/enemies/enemigo_fantasma_blanco.hpp"
+#include "game/enemies/enemigo_flor.hpp"
 #include "game/enemies/enemigo_sirerra_redonda.hpp"
 #include "game/enemies/markers.hpp"
 #include "game/enemies/wanderers.hpp"
@@ -45,6 +47,11 @@ void register_enemy_kinds(rt::kind_registry& r) {
         .contact("punto_de_control_2", &enemigo_sirerra_redonda::reverse);
 
     // spawners, projectiles and lava
+    r.add<timer_cohete>().fixed();
+    add_monster<enemigo_cohete>(r).sprite("spr_enemigo_cohete").depth(depth::shots)
+        .contact("roca", &enemigo_cohete::hit_rock);
+    add_monster<enemigo_flor>(r).sprite("spr_enemigo_flor").fixed().depth(depth::monsters);
+    add_monster<disparo_flor>(r).sprite("spr_disparo_flor").depth(depth::shots);
     add_monster<plain>(r, "enemigo_lava").sprite("spr_enemigo_lava").fixed().depth(depth::lava);
 }
 

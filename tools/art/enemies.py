@@ -551,44 +551,82 @@ def rocket():
     return frames
 
 
+def rocket_spawner_icon():
+    """Editor-only (the spawner is not drawn in play): a rocket with a clock on it, for the
+    object that keeps a level's rockets coming."""
+    cv = Canvas(48, 32)
+    cv.blit(rocket()[0], 0, 8)
+    part(cv, oval(39.5, 8.5, 6, 6), P.WHITE, None, P.STEEL_3)
+    cv.line(40, 9, 40, 5, P.INK)
+    cv.line(40, 9, 43, 9, P.INK)
+    return cv
+
+
+# The flower spits to the left, so it faces left. The game makes its shot 48 pixels straight
+# below the flower's position, so the origin sits 48 pixels above the tip of the open mouth.
+FLOWER_SIZE = (40, 48)
+FLOWER_FIRES = 25          # the frame in which the game makes the shot
+FLOWER_SHOT_DROP = 48      # pixels from the flower's position down to its shot
+
+
+def _flower_head(f):
+    """(sway, back, mouth opening) of frame f: it sways (0-19), draws back and opens its mouth
+    (20-24), lunges and spits at frame 25, then settles back (26-31). `back` leans away from
+    the mouth; negative is a lunge toward it."""
+    if f < 20:
+        return int(round(1.5 * math.sin(f / 20.0 * 2 * math.pi))), 0, 1
+    if f < FLOWER_FIRES:
+        t = (f - 19) / 5.0
+        return 0, int(round(3 * t)), 1 + int(round(4 * t))
+    if f == FLOWER_FIRES:
+        return 0, -3, 6
+    t = (f - FLOWER_FIRES) / 6.0
+    return 0, int(round(-3 * (1 - t))), max(1, int(round(6 * (1 - t))))
+
+
+def _flower_mouth_tip(f):
+    """A little past the lips of frame f: where the shot leaves the mouth."""
+    w = FLOWER_SIZE[0]
+    sway, back, _ = _flower_head(f)
+    hx = w - 1 - (20 + sway - back)   # the head's centre, mirrored to face left
+    return hx - 10, 17
+
+
 def flower():
-    """32 frames at 0.25 frames per step (8 s a cycle): it sways (0-19), draws back and opens
-    its mouth (20-24), spits at frame 25, then settles back (26-31)."""
+    """32 frames at 0.25 frames per step (8 s a cycle), facing left. Drawn the way a flower
+    facing right would be, with every shape mirrored before it is shaded, so that the light
+    still falls from the top-left."""
+    w, h = FLOWER_SIZE
+
+    def mx(pts):
+        return [(w - 1 - x, y) for (x, y) in pts]
+
     frames = []
     for f in range(32):
-        cv = Canvas(40, 48)
-        if f < 20:
-            sway = int(round(1.5 * math.sin(f / 20.0 * 2 * math.pi)))
-            back, mouth = 0, 1
-        elif f < 25:
-            t = (f - 19) / 5.0
-            sway, back, mouth = 0, int(round(3 * t)), 1 + int(round(4 * t))
-        elif f == 25:
-            sway, back, mouth = 0, -3, 6
-        else:
-            t = (f - 25) / 6.0
-            sway, back, mouth = 0, int(round(-3 * (1 - t))), max(1, int(round(6 * (1 - t))))
+        cv = Canvas(w, h)
+        sway, back, mouth = _flower_head(f)
         # stem and leaves
-        part(cv, stroke(18, 47, 18 + sway - back // 2, 26, 3), P.GREEN_1, P.GREEN_2, P.GREEN_0)
-        part(cv, poly([(18, 40), (8, 34), (10, 41)]), P.GREEN_2, P.GREEN_3, P.GREEN_1)
-        part(cv, poly([(19, 37), (29, 31), (27, 39)]), P.GREEN_2, P.GREEN_3, P.GREEN_1)
-        part(cv, box(10, 44, 27, 48), P.BROWN_1, P.BROWN_2, P.BROWN_0)   # the pot rim in the ground
+        part(cv, mx(stroke(18, 47, 18 + sway - back // 2, 26, 3)), P.GREEN_1, P.GREEN_2, P.GREEN_0)
+        part(cv, mx(poly([(18, 40), (8, 34), (10, 41)])), P.GREEN_2, P.GREEN_3, P.GREEN_1)
+        part(cv, mx(poly([(19, 37), (29, 31), (27, 39)])), P.GREEN_2, P.GREEN_3, P.GREEN_1)
+        part(cv, mx(box(10, 44, 27, 48)), P.BROWN_1, P.BROWN_2, P.BROWN_0)   # the pot rim in the ground
         hx, hy = 20 + sway - back, 17
         # petals round the head
         for k in range(8):
             a = k / 8.0 * 2 * math.pi
-            part(cv, oval(hx + 8 * math.cos(a) - 0.5, hy + 8 * math.sin(a) - 0.5, 4, 4),
-                 P.PINK if k % 2 else P.PURPLE_1, P.CREAM if k % 2 else P.PINK, P.PURPLE_0 if k % 2 else P.PURPLE_0)
-        part(cv, oval(hx - 0.5, hy - 0.5, 7, 7), P.GOLD_2, P.CREAM, P.GOLD_1, 1, 2)
-        # the mouth facing right, opening wider as it aims
+            part(cv, mx(oval(hx + 8 * math.cos(a) - 0.5, hy + 8 * math.sin(a) - 0.5, 4, 4)),
+                 P.PINK if k % 2 else P.PURPLE_1, P.CREAM if k % 2 else P.PINK, P.PURPLE_0)
+        part(cv, mx(oval(hx - 0.5, hy - 0.5, 7, 7)), P.GOLD_2, P.CREAM, P.GOLD_1, 1, 2)
+        # the mouth, opening wider as it aims
         m = mouth
-        flat(cv, rounded(hx + 1, hy - m // 2, hx + 8, hy + (m + 1) // 2 + 1, 1), P.INK)
+        flat(cv, mx(rounded(hx + 1, hy - m // 2, hx + 8, hy + (m + 1) // 2 + 1, 1)), P.INK)
         if m >= 3:
-            flat(cv, box(hx + 3, hy - m // 2 + 1, hx + 7, hy + (m + 1) // 2), P.RED_1)
-        flat(cv, box(hx - 3, hy - 3, hx - 1, hy), P.INK)       # the eye
-        cv.set(hx - 3, hy - 3, P.WHITE)
-        if f == 25:
-            for (x, y) in ((hx + 10, hy - 3), (hx + 12, hy), (hx + 10, hy + 3)):
+            flat(cv, mx(box(hx + 3, hy - m // 2 + 1, hx + 7, hy + (m + 1) // 2)), P.RED_1)
+        flat(cv, mx(box(hx - 3, hy - 3, hx - 1, hy)), P.INK)       # the eye, lit on its top-left
+        cv.set(w - 1 - (hx - 2), hy - 3, P.WHITE)
+        if f == FLOWER_FIRES:
+            tx, ty = _flower_mouth_tip(f)
+            for (x, y) in ((tx, ty - 3), (tx - 2, ty), (tx, ty + 3)):
                 cv.set(x, y, P.CREAM)
         frames.append(cv)
     return frames
@@ -763,7 +801,8 @@ def marker():
 
 # -- the list the game reads ---------------------------------------------------------------------
 
-# kind -> (builder, speed). Sizes come from the drawings; origins sit at the centre.
+# kind -> (builder, speed). Sizes come from the drawings; origins sit at the centre, but for
+# those in ORIGIN.
 KINDS = {
     "enemigo_1": (slime, 0.15),
     "enemigo_2": (hedgehog, 0.2),
@@ -813,10 +852,16 @@ BBOX = {
     "marcador": [0, 0, 16, 16],
 }
 
-# Origins other than the frame's centre.
+# Origins that are not the frame's centre, each worked out when asked.
+def _flower_origin():
+    x, y = _flower_mouth_tip(FLOWER_FIRES)
+    return [x, y - FLOWER_SHOT_DROP]
+
+
 ORIGIN = {
-    "teletransportador_1": list(TELEPORTER_ORIGIN),
-    "teletransportador_2": list(TELEPORTER_ORIGIN),
+    "teletransportador_1": lambda: list(TELEPORTER_ORIGIN),
+    "teletransportador_2": lambda: list(TELEPORTER_ORIGIN),
+    "enemigo_flor": _flower_origin,
 }
 
 _cache = {}
@@ -830,7 +875,7 @@ def frames(kind):
 
 def origin(kind):
     if kind in ORIGIN:
-        return ORIGIN[kind]
+        return ORIGIN[kind]()
     f = frames(kind)[0]
     return [f.w // 2, f.h // 2]
 

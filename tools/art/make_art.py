@@ -92,8 +92,7 @@ def _sprites():
         S("spr_instrucciones_3", lambda: [ui.help_goal()], [0, 0], [0, 0, 910, 512], 0),
         S("spr_final", ui.final, [0, 0], [0, 0, 910, 512], 0, kind="final"),
     ]
-    # monsters and devices: centred origins (but for the teleporters), boxes a little inside the
-    # drawing
+    # monsters and devices: centred origins (but for a few), boxes a little inside the drawing
     for kind, (_, speed) in enemies.KINDS.items():
         def build(k=kind):
             return enemies.frames(k)
@@ -199,6 +198,7 @@ def main(argv=None):
     objs = [(s.kind, s.frames()[0]) for s in sprites if s.kind and s.name not in
             ("spr_solidos", "spr_roca", "spr_jumpthru", "spr_enemigo_lava")]
     objs += [("init_level", _editor_icon("init_level")), ("vk_back", _editor_icon("vk_back"))]
+    objs += [("timer_cohete", enemies.rocket_spawner_icon())]
     tiles_json = []
     for i, (kind, f) in enumerate(objs):
         _write(os.path.join(out, "tilesets", "objects", kind + ".png"), f.png_bytes(), written)
