@@ -51,6 +51,8 @@ public:
     // Asked for in a frame, carried out at its end.
     void goto_scene(std::string_view name);
     void restart_scene();
+    // A restart asked for in this frame and not yet carried out.
+    bool restart_pending() const { return pending_restart_; }
     void quit();
     bool quitting() const { return quit_; }
     const std::string& scene_name() const { return scene_; }
