@@ -8,9 +8,9 @@ using namespace scenario;
 namespace {
 
 constexpr long long interval = 10800;  // frames between two ticks of the pacing timer
-// The pacing entity is made before frame 0, so its ticks come in these frames (while no
-// advert holds the game).
-constexpr long long first_tick = interval - 1, second_tick = 2 * interval - 1;
+// The pacing entity is made with start-up, in frame 0, so its ticks come in these frames (while
+// no advert holds the game).
+constexpr long long first_tick = interval, second_tick = 2 * interval;
 
 std::vector<long long> frames_of(const result& r, const std::string& event, const std::string& key,
                                  const std::string& value) {
@@ -112,6 +112,23 @@ INSTANTIATE_TEST_SUITE_P(
         pacing_case{"none_loaded_at_all", at_level_2, {{0, "ads failed"}}, {first_tick + 100}, {}, true},
         pacing_case{"none_at_level_1", "[dummy]\nnivel = 1\n", {{1, "ads loaded"}}, {first_tick + 100}, {}, true}),
     [](const auto& info) { return info.param.name; });
+
+// The pacing entity is made with start-up in frame 0, as the design counts, and like every other
+// timer its first tick comes 10800 frames later: not one frame early for being built before the
+// run's first frame.
+TEST(advert_pacing, the_first_tick_comes_in_frame_10800) {
+    for (long long frames : {interval, interval + 1}) {
+        auto dir = temp_dir() / std::to_string(frames);
+        run r(dir);
+        result res = r.progress(at_level_2).watch("minutos_publi").frames(frames).go();
+        ASSERT_EQ(res.status, 0) << res.err;
+        auto pacing = res.watch("minutos_publi");
+        EXPECT_EQ(pacing.at(0)["timers"][0], interval);  // armed in frame 0: nothing counted yet
+        bool ticked = frames > interval;  // frame 10800 ran
+        EXPECT_EQ(res.dump["globals"]["minutospasados"], ticked) << frames << " frames";
+        EXPECT_EQ(pacing.rbegin()->second["timers"][0], ticked ? interval : 1) << frames << " frames";
+    }
+}
 
 TEST(advert_pacing, a_flag_raised_at_level_1_is_spent_on_the_first_map_visit_at_level_2) {
     auto dir = temp_dir();
