@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -101,6 +102,16 @@ Uint32 hints_then_flags(bool headless) {
     return headless ? 0 : SDL_INIT_VIDEO;
 }
 }  // namespace
+
+// Pads that SDL does not know by itself are described in the community's mapping database; SDL
+// reads SDL_GAMECONTROLLERCONFIG (and SDL_GAMECONTROLLERCONFIG_FILE) from the environment on its
+// own. Mappings added for pads already plugged in make SDL announce them as added.
+void add_pad_mappings(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return;
+    if (SDL_GameControllerAddMappingsFromFile(file.string().c_str()) < 0)
+        std::fprintf(stderr, "cannot read the gamepad mappings %s: %s\n", file.string().c_str(), SDL_GetError());
+}
 
 struct platform::impl {
     impl(const platform_options& o, const sprite_bank& sprites)
@@ -279,6 +290,7 @@ void platform::end_frame(const std::filesystem::path* screenshot) {
         // are announced as added when the subsystem starts.
         p_->shown = true;
         p_->pads = std::make_unique<subsystem>(SDL_INIT_GAMECONTROLLER);
+        add_pad_mappings(p_->options.data_dir / pad_mappings_file);
         p_->audio->allow_open();
     }
 }
