@@ -5,6 +5,7 @@ namespace zv::depth {
 constexpr double screen = 1000;   // full-screen pictures of the front end, under everything
 constexpr double terrain = 100;   // walls, rock, the tiles of a level
 constexpr double lava = terrain - 1;
+constexpr double touch_pads = 11;  // the on-screen pads: over the terrain, under everything that moves
 constexpr double coins = 10;
 constexpr double coin_bits = coins - 1;
 constexpr double monsters = 5;    // over the coins they steal, under the hero

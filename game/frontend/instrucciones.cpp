@@ -15,8 +15,10 @@ void next_screen(game& g) {
 }
 }  // namespace
 
+// Return or Space do what the pad's face buttons do; a key and a button in one frame are one step.
 void instrucciones::on_update(game& g) {
-    if (pad_pressed(g, rt::pad_button::a) || pad_pressed(g, rt::pad_button::b)) next_screen(g);
+    if (pad_pressed(g, rt::pad_button::a) || pad_pressed(g, rt::pad_button::b) || confirm_pressed(g))
+        next_screen(g);
 }
 
 void instrucciones::on_any_tap(game& g) { next_screen(g); }
