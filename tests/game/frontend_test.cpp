@@ -82,15 +82,23 @@ TEST(instructions, taps_lead_through_three_screens_to_the_menu_and_click_whateve
     }
 }
 
-TEST(instructions, each_screen_shows_its_own_picture) {
-    for (int n = 1; n <= 3; ++n) {
-        run r(temp_dir() / std::to_string(n));
-        result res = r.scene("room_instrucciones_" + std::to_string(n)).frames(5).go();
-        ASSERT_EQ(res.status, 0) << res.err;
-        const json& e = entity_of(res, "instrucciones");
-        EXPECT_EQ(e["sprite"], "spr_instrucciones_" + std::to_string(n));
-        EXPECT_EQ(e["image_speed"], 0);
-    }
+// A phone teaches the touch pads first and is tapped on; a desktop teaches the keys first, and
+// its pictures say Enter.
+TEST(instructions, each_screen_shows_its_own_picture_for_the_platform) {
+    const std::map<std::string, std::vector<std::string>> pictures{
+        {"android", {"spr_instrucciones_1", "spr_instrucciones_2", "spr_instrucciones_3"}},
+        {"ios", {"spr_instrucciones_1", "spr_instrucciones_2", "spr_instrucciones_3"}},
+        {"other", {"spr_instrucciones_pc_1", "spr_instrucciones_pc_2", "spr_instrucciones_pc_3"}}};
+    for (const auto& [platform, sprites] : pictures)
+        for (int n = 1; n <= 3; ++n) {
+            run r(temp_dir() / (platform + std::to_string(n)));
+            result res = r.platform(platform).scene("room_instrucciones_" + std::to_string(n)).frames(5).go();
+            ASSERT_EQ(res.status, 0) << res.err;
+            const json& e = entity_of(res, "instrucciones");
+            EXPECT_EQ(e["sprite"], sprites[n - 1]) << platform << " " << n;
+            EXPECT_EQ(e["vars"]["pantalla"], n);
+            EXPECT_EQ(e["image_speed"], 0);
+        }
 }
 
 struct pad_step_case {

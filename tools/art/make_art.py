@@ -89,6 +89,10 @@ def _sprites():
         S("spr_instrucciones_1", lambda: [ui.help_touch()], [0, 0], [0, 0, 910, 512], 0, kind="instrucciones"),
         S("spr_instrucciones_2", lambda: [ui.help_keys()], [0, 0], [0, 0, 910, 512], 0),
         S("spr_instrucciones_3", lambda: [ui.help_goal()], [0, 0], [0, 0, 910, 512], 0),
+        # ... and on a desktop, where the keys come first and Enter moves on
+        S("spr_instrucciones_pc_1", lambda: [ui.help_keys(True)], [0, 0], [0, 0, 910, 512], 0),
+        S("spr_instrucciones_pc_2", lambda: [ui.help_touch(True)], [0, 0], [0, 0, 910, 512], 0),
+        S("spr_instrucciones_pc_3", lambda: [ui.help_goal(True)], [0, 0], [0, 0, 910, 512], 0),
         S("spr_final", ui.final, [0, 0], [0, 0, 910, 512], 0, kind="final"),
     ]
     # monsters and devices: centred origins, boxes a little inside the drawing
