@@ -132,8 +132,16 @@ void btn_share::on_create(game& g) {
     if (ios(g)) hide_offstage(*this);
 }
 
-void btn_share::on_tap(game& g) { g.w.play_sound(click); }
+// A desktop has no share sheet: the link goes to the clipboard, for the player to paste where
+// they like (the desktop says so on screen).
+void btn_share::on_tap(game& g) {
+    g.w.play_sound(click);
+    if (g.launch.platform == platform_kind::other) copy_to_clipboard(g, g.s.store_page_url);
+}
 
-void btn_rateus::on_tap(game& g) { open_link(g, g.s.store_app_url); }
+// A desktop has no store app to open the game's page in: it opens the store's web page.
+void btn_rateus::on_tap(game& g) {
+    open_link(g, g.launch.platform == platform_kind::other ? g.s.store_page_url : g.s.store_app_url);
+}
 
 }  // namespace zv

@@ -321,18 +321,59 @@ INSTANTIATE_TEST_SUITE_P(
                       button_case{"rateus_is_silent", "btn_rateus", "1", 2, false, "open_link", ""}),
     [](const auto& info) { return info.param.name; });
 
-TEST(menu_button, rateus_opens_the_store_app_and_rate_the_store_page) {
-    run r(temp_dir());
-    r.progress("[dummy]\nnivel = 20\n").frames(30);
+// A phone opens the game's page in its store app; a desktop, which has none, the store's web page.
+TEST(menu_button, rateus_opens_the_store_app_on_a_phone_and_the_store_page_on_a_desktop) {
+    for (std::string platform : {"android", "other"}) {
+        run r(temp_dir() / platform);
+        r.progress("[dummy]\nnivel = 20\n").platform(platform).frames(30);
+        tap_on(r, 5, "btn_rateus");
+        tap_on(r, 10, "btn_rate");
+        result res = r.go();
+        ASSERT_EQ(res.status, 0) << res.err;
+        auto services = res.events("service");
+        std::erase_if(services, [](const json& e) { return e["call"] != "open_link" && e["call"] != "rating_prompt"; });
+        ASSERT_EQ(services.size(), 2u);
+        EXPECT_EQ(services[0]["url"], platform == "other" ? "https://zarvio.example/store"
+                                                          : "market://details?id=example.zarvio")
+            << platform;
+        EXPECT_EQ(services[1]["link"], "https://zarvio.example/store");
+        EXPECT_EQ(frames_of(res, "desktop", "what", "url_opened"), (std::vector<long long>{5})) << platform;
+    }
+    // On iOS the rate-us button opens the store app's page as well.
+    run r(temp_dir() / "ios");
+    r.progress("[dummy]\nnivel = 20\n").platform("ios").frames(10);
     tap_on(r, 5, "btn_rateus");
-    tap_on(r, 10, "btn_rate");
     result res = r.go();
     ASSERT_EQ(res.status, 0) << res.err;
-    auto services = res.events("service");
-    std::erase_if(services, [](const json& e) { return e["call"] != "open_link" && e["call"] != "rating_prompt"; });
-    ASSERT_EQ(services.size(), 2u);
-    EXPECT_EQ(services[0]["url"], "market://details?id=example.zarvio");
-    EXPECT_EQ(services[1]["link"], "https://zarvio.example/store");
+    auto links = res.events("service");
+    std::erase_if(links, [](const json& e) { return e["call"] != "open_link"; });
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0]["url"], "market://details?id=example.zarvio");
+}
+
+// Share on a desktop copies the store page's link to the clipboard, with a notice; on a phone it
+// only clicks.
+TEST(menu_button, share_copies_the_link_on_a_desktop_and_only_clicks_on_a_phone) {
+    for (std::string platform : {"android", "other"}) {
+        run r(temp_dir() / platform);
+        r.progress("[dummy]\nnivel = 2\nmusica = 0\n").platform(platform).frames(20);
+        tap_on(r, 8, "btn_share");
+        result res = r.go();
+        ASSERT_EQ(res.status, 0) << res.err;
+        EXPECT_EQ(clicks(res), (std::vector<long long>{8})) << platform;
+        auto copies = res.events("desktop");
+        std::erase_if(copies, [](const json& e) { return e["what"] != "clipboard"; });
+        if (platform == "other") {
+            EXPECT_EQ(calls(res, "copy_to_clipboard"), (std::vector<long long>{8}));
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(copies[0]["text"], "https://zarvio.example/store");
+            EXPECT_EQ(copies[0]["frame"], 8);
+        } else {
+            EXPECT_TRUE(calls(res, "copy_to_clipboard").empty());
+            EXPECT_TRUE(copies.empty());
+        }
+        EXPECT_EQ(res.dump["scene"], "room_menu");
+    }
 }
 
 TEST(menu_button, ios_buttons_hidden_off_the_scene_answer_no_tap) {
