@@ -90,6 +90,10 @@ std::vector<std::string> read_scene_order(const std::filesystem::path& file) {
     }
 }
 
+// While the window is away, the loop wakes about 60 times a second: the paused picture is drawn
+// again every quarter of a second.
+constexpr int repaint_paused_every = 15;
+
 int run_checked(const run_options& o) {
     const std::filesystem::path& data = o.data_dir;
     rt::sprite_bank sprites = rt::sprite_bank::load(data / "sprites" / "sprites.json");
@@ -140,7 +144,7 @@ int run_checked(const run_options& o) {
         l.first_scene = *o.scene;
     }
     desktop_services svc({.headless = o.headless, .save_dir = l.save_dir, .achievement_ids = cfg.achievement_ids,
-                          .trace = &w.tr()});
+                          .trace = &w.tr(), .paused_picture = sprites.find("spr_pausa")});
     game g(w, cfg, l, svc.services());
     w.set_game(g);
     register_scene_code(w);
@@ -228,11 +232,17 @@ int run_checked(const run_options& o) {
     if (o.headless) {
         while (going) going = step(false);
     } else {
+        int paused_waits = 0;
         while (going) {
             int n = screen->due_steps();
             // Only the last frame of a catch-up burst reaches the screen.
             for (int i = 0; i < n && going; ++i) going = step(i + 1 == n);
             if (n == 0) screen->poll(hold);
+            // The frozen frame is shown with PAUSED over it, and shown again now and then (a
+            // window uncovered while away must not stay blank).
+            svc.set_window_paused(screen->paused());
+            if (!screen->paused()) paused_waits = 0;
+            else if (paused_waits++ % repaint_paused_every == 0) draw(nullptr);
         }
     }
     w.tr().flush();

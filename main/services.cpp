@@ -45,8 +45,8 @@ void open_url(const desktop_options& o, const std::string& url) {
 }  // namespace
 
 std::vector<std::string> service_commands() {
-    return {"ads loaded", "ads failed", "services available", "services unavailable", "prompt accept",
-            "prompt decline"};
+    return {"ads loaded",    "ads failed",     "services available", "services unavailable",
+            "prompt accept", "prompt decline", "focus lost",         "focus gained"};
 }
 
 // ---- adverts
@@ -275,10 +275,17 @@ void desktop_services::command(const std::string& line) {
     else if (line == "services unavailable") achievements_.set_available(false);
     else if (line == "prompt accept") store_.answer(true);
     else if (line == "prompt decline") store_.answer(false);
+    else if (line == "focus lost") script_paused_ = true;
+    else if (line == "focus gained") script_paused_ = false;
 }
 
 void desktop_services::tick(const rt::input& in) {
     stamp();
+    // Held as a window that is away: its clocks stand still, as no frame runs there at all.
+    if (script_paused_) {
+        ++frame_;
+        return;
+    }
     ads_.tick(in);
     // A notice that came up under an advert waits for it to close.
     if (!ads_.covering()) notices_.tick();
@@ -289,6 +296,16 @@ void desktop_services::tick(const rt::input& in) {
 void desktop_services::draw_overlay(rt::canvas& cv) const {
     ads_.draw(cv);
     if (!ads_.covering()) notices_.draw(cv);
+    if (paused()) draw_paused(cv);
+}
+
+// The frozen game stays in sight, dimmed, so the player sees where it will go on.
+void desktop_services::draw_paused(rt::canvas& cv) const {
+    cv.set_blend(rt::blend_mode::normal);
+    cv.rect(0, 0, 910, 512, ink, 0.55);
+    if (o_.paused_picture) cv.sprite(*o_.paused_picture, 0, 455, 236, 1, 1, 0, 1);
+    else cv.text(455, 228, "PAUSED", gold, 1, rt::halign::center);
+    cv.text(455, 318, "The game goes on when its window is back", pale, 1, rt::halign::center);
 }
 
 }  // namespace zv

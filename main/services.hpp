@@ -27,6 +27,7 @@ struct desktop_options {
     std::filesystem::path save_dir;            // achievements.json lives beside the progress file
     std::vector<std::string> achievement_ids;  // level 1 first: they name the unlock notices
     rt::trace* trace = nullptr;                // what the services do on their own side
+    const rt::sprite_info* paused_picture = nullptr;  // the PAUSED banner
 };
 
 // Short notices at the bottom of the screen, one at a time, in the order they came.
@@ -149,13 +150,20 @@ public:
     void tick(const rt::input& in);
     // While an advert covers the screen the game waits under it (frames pass, nothing moves).
     // The frame whose tap or key closes it waits too, so that press does not reach the game.
-    bool blocking() const { return ads_.covering(); }
+    // A script's "focus lost" holds the game the same way, until "focus gained".
+    bool blocking() const { return ads_.covering() || script_paused_; }
+    // The window is away (it lost the focus, or is minimised): no frame runs meanwhile, and the
+    // picture shows PAUSED over the frozen game.
+    void set_window_paused(bool paused) { window_paused_ = paused; }
+    bool paused() const { return window_paused_ || script_paused_; }
     // Drawn over the game: an advert, a notice (an unlock, a copied link).
     void draw_overlay(rt::canvas& cv) const;
 
 private:
     void stamp() const;
+    void draw_paused(rt::canvas& cv) const;
     desktop_options o_;
+    bool window_paused_ = false, script_paused_ = false;
     std::int64_t frame_ = 0;  // the frame about to run: tick() comes once before each
     notice_board notices_;
     desktop_ads ads_;

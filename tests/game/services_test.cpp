@@ -151,6 +151,25 @@ TEST(advert_pacing, a_flag_raised_at_level_1_is_spent_on_the_first_map_visit_at_
     EXPECT_EQ(res.dump["globals"]["nivel"], 2);
 }
 
+// ---- the window away
+
+// A script's "focus lost" stands for the window losing the focus: the game holds still (frames
+// pass, nothing moves, no timer counts) until "focus gained", and then goes on where it was.
+TEST(window_away, the_game_holds_still_until_the_window_is_back) {
+    auto dir = temp_dir();
+    run r(dir);
+    r.progress("[dummy]\nnivel = 3\nmusica = 1\n").scene("room_mapa").watch("cartel_level").frames(200);
+    r.input("20 focus lost").input("60 focus gained");
+    result res = r.go();
+    ASSERT_EQ(res.status, 0) << res.err;
+    auto sign = res.watch("cartel_level");
+    EXPECT_EQ(sign.at(19)["timers"][0], 101);
+    EXPECT_EQ(sign.count(40), 0u) << "no frame ran";
+    EXPECT_EQ(sign.at(60)["timers"][0], 100) << "it goes on from where it was, with no burst";
+    // The sign's 120 frames end 40 frames late.
+    EXPECT_EQ(res.first_frame("scene", [](const json& e) { return e["name"] == "room3"; }), 160);
+}
+
 // ---- the placeholder advert
 
 TEST(desktop_advert, the_game_waits_under_it_until_a_press_and_the_closing_frame_waits_too) {

@@ -69,6 +69,7 @@ def _sprites():
         S("spr_coin", items.coin_bit, [4, 4], [2, 2, 6, 6], 0.5),
         S("spr_ready", lambda: [items.ready()], [210, 60], [0, 0, 420, 120], 0),
         S("spr_go", lambda: [items.go()], [210, 60], [0, 0, 420, 120], 0),
+        S("spr_pausa", lambda: [items.paused()], [210, 60], [0, 0, 420, 120], 0),
         S("spr_cartel_level", items.cartel_level, [90, 40], [0, 0, 180, 80], 0, columns=8, kind="cartel_level"),
         S("spr_btn_izq", lambda: [items.arrow_button("left")], [40, 40], [0, 0, 80, 80], 0, kind="btn_izq"),
         S("spr_btn_der", lambda: [items.arrow_button("right")], [40, 40], [0, 0, 80, 80], 0, kind="btn_der"),
