@@ -13,6 +13,7 @@
 #include "game/registry.hpp"
 #include "game/scene_check.hpp"
 #include "main/services.hpp"
+#include "main/volume.hpp"
 #include "runtime/input_script.hpp"
 #include "runtime/sdl/platform.hpp"
 #include "runtime/tiled.hpp"
@@ -126,10 +127,15 @@ int run_checked(const run_options& o) {
         screen = std::make_unique<rt::sdl::platform>(po, sprites);
     }
     rt::headless_sound quiet;
-    rt::sound_device& sound = (screen && !o.headless) ? screen->sound() : static_cast<rt::sound_device&>(quiet);
+    bool audible = screen && !o.headless && !o.mute;
+    rt::sound_device& sound = audible ? screen->sound() : static_cast<rt::sound_device&>(quiet);
 
     rt::world w(kinds, sprites, sound);
     if (o.trace) w.tr().open(o.trace->string());
+    sound_volumes volumes = load_volumes(l.save_dir, std::cerr);
+    if (audible) screen->set_volumes(float(volumes.music), float(volumes.effects));
+    w.tr().event("desktop", {{"what", "volumes"}, {"music", volumes.music}, {"effects", volumes.effects},
+                             {"mute", o.mute}});
     w.set_scene_loader(scene_loader(data, kinds, sprites));
     if (o.scene_file) {
         rt::scene_data s = rt::load_tiled_scene(*o.scene_file, kinds, sprites);

@@ -47,6 +47,8 @@ public:
     void end_frame(const std::filesystem::path* screenshot = nullptr);
 
     sound_device& sound();
+    // The player's volumes, 0 to 1: the music, and every other sound.
+    void set_volumes(float music, float effects);
 
 private:
     struct impl;

@@ -120,6 +120,11 @@ public:
         return *this;
     }
     run& watch(const std::string& kind) { return arg("--watch", kind); }
+    // An option that takes no value, such as --mute.
+    run& flag(const std::string& name) {
+        args_.push_back(name);
+        return *this;
+    }
     run& record(const fs::path& file) { return arg("--record", file.string()); }
     run& screenshot(long long frame, const fs::path& file) {
         return arg("--screenshot", std::to_string(frame) + ":" + file.string());

@@ -170,6 +170,86 @@ TEST(window_away, the_game_holds_still_until_the_window_is_back) {
     EXPECT_EQ(res.first_frame("scene", [](const json& e) { return e["name"] == "room3"; }), 160);
 }
 
+// ---- the sound volumes, beside the progress file
+
+json volumes_of(const result& r) {
+    auto v = r.events("desktop");
+    std::erase_if(v, [](const json& e) { return e["what"] != "volumes"; });
+    return v.size() == 1 ? v[0] : json();
+}
+
+std::string file_text(const fs::path& p) {
+    std::stringstream ss;
+    ss << std::ifstream(p).rdbuf();
+    return ss.str();
+}
+
+TEST(volumes, a_first_launch_writes_them_at_full_beside_the_progress_file_and_not_in_it) {
+    auto dir = temp_dir();
+    run r(dir);
+    result res = r.frames(3).go();
+    ASSERT_EQ(res.status, 0) << res.err;
+    auto v = volumes_of(res);
+    EXPECT_EQ(v["music"], 1.0);
+    EXPECT_EQ(v["effects"], 1.0);
+    EXPECT_EQ(v["mute"], false);
+    std::string written = file_text(r.save_dir() / "volume.ini");
+    EXPECT_NE(written.find("[volume]"), std::string::npos) << written;
+    EXPECT_NE(written.find("music = 100"), std::string::npos) << written;
+    EXPECT_NE(written.find("effects = 100"), std::string::npos) << written;
+    auto progress = read_progress(r.save_dir());
+    for (const char* key : {"music", "effects", "volume"}) EXPECT_EQ(progress.count(key), 0u) << key;
+    EXPECT_EQ(progress.size(), 5u) << "num, nivel, score, musica, md5";
+}
+
+struct volume_case {
+    std::string name;
+    std::string file;
+    double music, effects;
+    std::string warning;  // what standard error must name, or "" for no warning
+};
+void PrintTo(const volume_case& c, std::ostream* os) { *os << c.name; }
+
+class volume_file : public ::testing::TestWithParam<volume_case> {};
+
+TEST_P(volume_file, is_read_and_left_as_the_player_wrote_it) {
+    const auto& c = GetParam();
+    auto dir = temp_dir();
+    run r(dir);
+    std::ofstream(r.save_dir() / "volume.ini") << c.file;
+    result res = r.frames(3).go();
+    ASSERT_EQ(res.status, 0) << res.err;
+    auto v = volumes_of(res);
+    EXPECT_DOUBLE_EQ(v["music"].get<double>(), c.music);
+    EXPECT_DOUBLE_EQ(v["effects"].get<double>(), c.effects);
+    if (c.warning.empty()) {
+        EXPECT_EQ(res.err, "");
+    } else {
+        EXPECT_NE(res.err.find("volume.ini"), std::string::npos) << res.err;
+        EXPECT_NE(res.err.find(c.warning), std::string::npos) << res.err;
+    }
+    EXPECT_EQ(file_text(r.save_dir() / "volume.ini"), c.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, volume_file,
+    ::testing::Values(volume_case{"as_set", "[volume]\nmusic = 40\neffects = 0\n", 0.4, 0.0, ""},
+                      volume_case{"a_missing_key_is_full", "[volume]\neffects = 75\n", 1.0, 0.75, ""},
+                      volume_case{"not_a_number", "[volume]\nmusic = loud\neffects = 20\n", 1.0, 0.2, "music = loud"},
+                      volume_case{"above_100", "[volume]\nmusic = 50\neffects = 180\n", 0.5, 1.0, "effects = 180"},
+                      volume_case{"below_0", "[volume]\nmusic = -5\n", 1.0, 1.0, "music = -5"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(volumes, mute_silences_the_launch_and_keeps_the_file) {
+    auto dir = temp_dir();
+    run r(dir);
+    std::ofstream(r.save_dir() / "volume.ini") << "[volume]\nmusic = 30\neffects = 60\n";
+    result res = r.flag("--mute").frames(3).go();
+    ASSERT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(volumes_of(res)["mute"], true);
+    EXPECT_EQ(file_text(r.save_dir() / "volume.ini"), "[volume]\nmusic = 30\neffects = 60\n");
+}
+
 // ---- the placeholder advert
 
 TEST(desktop_advert, the_game_waits_under_it_until_a_press_and_the_closing_frame_waits_too) {

@@ -503,9 +503,9 @@ TEST_F(audio, what_plays_reaches_the_device) {
     EXPECT_GT(loud, 1000) << samples.size() << " samples written";
 }
 
-// Sounds playing together add up, and where they add up past the loudest sample they stay there
-// rather than wrapping round to the other side.
-TEST_F(audio, sounds_together_add_up_and_stop_at_the_loudest) {
+// Sounds playing together add up with headroom, and where they would still go past the ceiling
+// the limiter holds them under it: nothing reaches full scale, nothing wraps round.
+TEST_F(audio, sounds_together_add_up_and_stay_under_full_scale) {
     constexpr int level = 25000;
     data.write_file("sounds/snd_level.wav",
                     wav(1, 1, rate, 16, samples_of(sample_kind::s16, 1, rate / 4, [](int) { return level / 32767.0; })));
@@ -520,9 +520,41 @@ TEST_F(audio, sounds_together_add_up_and_stop_at_the_loudest) {
         EXPECT_TRUE(within(2000ms, s, [&] { return !s.is_playing("snd_level"); })) << "never ended";
     }
     auto heard = samples_in(out);
-    EXPECT_GT(std::count(heard.begin(), heard.end(), std::int16_t(32767)), rate / 5) << "two at once did not reach the top";
-    auto other = std::find_if(heard.begin(), heard.end(), [](std::int16_t v) { return v != 0 && v != level && v != 32767; });
-    EXPECT_TRUE(other == heard.end()) << "came out as " << *other;
+    using bus = rt::sdl::mix_bus;
+    const int one = std::lround(level * bus::headroom / 32768.0 * 32767.0);
+    const int ceiling = std::lround(bus::ceiling * 32767.0);
+    ASSERT_GT(2 * one, ceiling) << "the test wants two that would go over the ceiling";
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), std::int16_t(32767)), 0) << "reached full scale";
+    auto top = *std::max_element(heard.begin(), heard.end());
+    EXPECT_LE(top, ceiling);
+    EXPECT_GE(top, ceiling - 1) << "two at once are held at the ceiling, not below it";
+    EXPECT_GT(std::count(heard.begin(), heard.end(), top), rate / 5);
+    EXPECT_TRUE(std::all_of(heard.begin(), heard.end(), [](std::int16_t v) { return v >= 0; })) << "wrapped round";
+}
+
+// The player's volumes reach the device: the music at its own, every other sound at the effects'.
+TEST_F(audio, the_volumes_turn_the_music_and_the_effects_down_apart) {
+    constexpr int level = 20000;
+    auto flat = samples_of(sample_kind::s16, 1, rate / 4, [](int) { return level / 32767.0; });
+    data.write_file("sounds/snd_level.wav", wav(1, 1, rate, 16, flat));
+    for (bool music : {false, true}) {
+        SCOPED_TRACE(music ? "music" : "effects");
+        auto out = data.dir() / (music ? "music.raw" : "effects.raw");
+        {
+            disk_driver disk(out);
+            rt::sdl::audio_sound s(sounds());
+            s.set_volumes(music ? 0.5f : 0.0f, music ? 0.0f : 0.25f);
+            s.allow_open();
+            s.play("snd_level", music);  // a loop is the music
+            if (s.silent()) GTEST_SKIP() << "no disk audio driver";
+            if (music) play_on(s, 300ms);
+            else EXPECT_TRUE(within(2000ms, s, [&] { return !s.is_playing("snd_level"); })) << "never ended";
+        }
+        auto heard = samples_in(out);
+        int want = int(std::lround(level * rt::sdl::mix_bus::headroom * (music ? 0.5 : 0.25) / 32768.0 * 32767.0));
+        EXPECT_GT(std::count(heard.begin(), heard.end(), std::int16_t(want)), rate / 5) << "want " << want;
+        EXPECT_TRUE(std::all_of(heard.begin(), heard.end(), [&](std::int16_t v) { return v == 0 || v == want; }));
+    }
 }
 
 TEST_F(audio, one_shots_of_other_formats_reach_the_device_converted) {
