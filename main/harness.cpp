@@ -134,8 +134,7 @@ int run_checked(const run_options& o) {
     if (o.trace) w.tr().open(o.trace->string());
     sound_volumes volumes = load_volumes(l.save_dir, std::cerr);
     if (audible) screen->set_volumes(float(volumes.music), float(volumes.effects));
-    w.tr().event("desktop", {{"what", "volumes"}, {"music", volumes.music}, {"effects", volumes.effects},
-                             {"mute", o.mute}});
+    w.tr().event("volumes", {{"music", volumes.music}, {"effects", volumes.effects}, {"mute", o.mute}});
     w.set_scene_loader(scene_loader(data, kinds, sprites));
     if (o.scene_file) {
         rt::scene_data s = rt::load_tiled_scene(*o.scene_file, kinds, sprites);

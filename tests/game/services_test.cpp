@@ -173,8 +173,7 @@ TEST(window_away, the_game_holds_still_until_the_window_is_back) {
 // ---- the sound volumes, beside the progress file
 
 json volumes_of(const result& r) {
-    auto v = r.events("desktop");
-    std::erase_if(v, [](const json& e) { return e["what"] != "volumes"; });
+    auto v = r.events("volumes");
     return v.size() == 1 ? v[0] : json();
 }
 

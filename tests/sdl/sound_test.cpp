@@ -454,9 +454,21 @@ std::vector<format_case> other_formats() {
     };
 }
 
-void expect_tone(const heard& h, const format_case& c, std::size_t frames) {
+// What the device is sent for a sample of a sound playing alone: the mixer's headroom, and
+// nothing of the limiter, which one sound never reaches.
+std::int16_t at_device(std::int16_t v) {
+    rt::sdl::mix_bus bus;
+    float sum = 0;
+    bus.add(&sum, &v, 1, false);
+    std::int16_t out = 0;
+    bus.finish(&sum, &out, 1);
+    return out;
+}
+
+// `scale` is 1 for a file's own samples, the mixer's headroom for what reaches the device.
+void expect_tone(const heard& h, const format_case& c, std::size_t frames, double scale = 1) {
     EXPECT_NEAR(double(h.frames), double(frames), 0.01 * double(frames) + 60);
-    EXPECT_NEAR(h.peak, c.amplitude, 0.08 * c.amplitude);
+    EXPECT_NEAR(h.peak, c.amplitude * scale, 0.08 * c.amplitude * scale);
     EXPECT_NEAR(h.hz, c.hz, 0.02 * c.hz);
 }
 
@@ -570,7 +582,7 @@ TEST_F(audio, one_shots_of_other_formats_reach_the_device_converted) {
             if (s.silent()) GTEST_SKIP() << "no disk audio driver";
             EXPECT_TRUE(within(3000ms, s, [&] { return !s.is_playing("snd_other"); })) << "never ended";
         }
-        expect_tone(listen(samples_in(out)), c, c.frames);
+        expect_tone(listen(samples_in(out)), c, c.frames, rt::sdl::mix_bus::headroom);
     }
 }
 
@@ -594,10 +606,11 @@ TEST_F(audio, a_loop_streams_on_past_the_end_of_its_file_seamlessly) {
         play_on(s, 60ms);
     }
     auto heard = samples_in(out);
-    auto start = std::find(heard.begin(), heard.end(), ramp_at(0));
+    auto start = std::find(heard.begin(), heard.end(), at_device(ramp_at(0)));
     ASSERT_NE(start, heard.end()) << "the ramp never came out";
     std::size_t same = 0;
-    while (start + std::ptrdiff_t(same) != heard.end() && start[std::ptrdiff_t(same)] == ramp_at(int(same))) ++same;
+    while (start + std::ptrdiff_t(same) != heard.end() && start[std::ptrdiff_t(same)] == at_device(ramp_at(int(same))))
+        ++same;
     EXPECT_GT(same, rt::sdl::audio_sound::music_ahead + 5 * ramp_frames) << "it broke off after " << same << " samples";
     // Where it broke off it was stopped: silence from there on.
     EXPECT_TRUE(std::all_of(start + std::ptrdiff_t(same), heard.end(), [](std::int16_t v) { return v == 0; }))
@@ -632,10 +645,11 @@ TEST_F(audio, ogg_one_shots_and_loops_reach_the_device) {
         if (looping) {
             EXPECT_GT(h.frames, 2u * file_frames) << "it did not go on past its end";
             EXPECT_LT(h.longest_hush, 8u) << "a gap where it starts over";
-            EXPECT_NEAR(h.peak, loop.amplitude, 0.08 * loop.amplitude);
+            EXPECT_NEAR(h.peak, loop.amplitude * rt::sdl::mix_bus::headroom,
+                        0.08 * loop.amplitude * rt::sdl::mix_bus::headroom);
             EXPECT_NEAR(h.hz, loop.hz, 0.02 * loop.hz);
         } else {
-            expect_tone(h, once, file_frames);
+            expect_tone(h, once, file_frames, rt::sdl::mix_bus::headroom);
         }
     }
 }
