@@ -25,7 +25,11 @@ inline fs::path temp_dir() {
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    fs::path d = fs::temp_directory_path() / "zarvio-tests" / name;
+    // One folder per build of the game: builds of other checkouts (and this one's other presets)
+    // run the same tests at the same time on the same machine.
+    std::ostringstream build;
+    build << std::hex << std::hash<std::string>{}(ZARVIO_BINARY);
+    fs::path d = fs::temp_directory_path() / "zarvio-tests" / build.str() / name;
     fs::remove_all(d);
     fs::create_directories(d);
     return d;
