@@ -42,7 +42,7 @@ struct dressed_level {
         launch.save_dir = fs::temp_directory_path() / "zarvio_devices_bench";
         fs::create_directories(launch.save_dir);
         w = std::make_unique<rt::world>(kinds, sprites, quiet);
-        g = std::make_unique<rt::game>(*w, cfg, launch, rt::services{&svc, &svc, &svc, &svc});
+        g = std::make_unique<rt::game>(*w, cfg, launch, rt::all_of(svc));
         w->set_game(*g);
         w->trace_entities(false);
         zv::register_scene_code(*w);

@@ -27,7 +27,7 @@ struct level {
         zv::register_kinds(kinds);
         kinds.seal();
         w = std::make_unique<rt::world>(kinds, sprites, sound);
-        g = std::make_unique<rt::game>(*w, cfg, l, rt::services{&q, &q, &q, &q});
+        g = std::make_unique<rt::game>(*w, cfg, l, rt::all_of(q));
         w->set_game(*g);
         rt::scene_data s;
         s.name = "movers";

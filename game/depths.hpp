@@ -11,6 +11,7 @@ constexpr double decor = 150;     // plants, signs, lamps and pieces of backdrop
 constexpr double terrain = 100;   // walls, rock, the tiles of a level
 constexpr double lava = terrain - 1;
 constexpr double planks_lowest = -(910.0 + 512.0) / 64;  // the plank at the screen's bottom right
+constexpr double touch_pads = -24;  // the on-screen pads: over the terrain and planks, under all that moves
 constexpr double devices = -25;   // levers, teleporters, the floating box: over every plank
 constexpr double coins = -30;
 constexpr double coin_bits = coins - 1;

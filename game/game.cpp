@@ -35,7 +35,8 @@ nlohmann::json globals_json(const game& g) {
     return {{"vivo", v.vivo}, {"muriendo", v.muriendo}, {"ready", v.ready}, {"teletransportando", v.teletransportando},
             {"estado", v.estado}, {"nivel", v.nivel}, {"musica", v.musica}, {"num_ejecuciones", v.num_ejecuciones},
             {"kuki", v.kuki}, {"colores", colores}, {"gamepad_device", v.gamepad_device}, {"puntos", v.puntos},
-            {"nivel_superado", v.nivel_superado}, {"rayo", v.rayo}, {"minutospasados", v.minutospasados}};
+            {"nivel_superado", v.nivel_superado}, {"rayo", v.rayo}, {"minutospasados", v.minutospasados},
+            {"touch_pads_shown", v.touch_pads_shown}};
 }
 
 }  // namespace zv

@@ -22,6 +22,8 @@ struct globals {
     bool nivel_superado = false; // this level scene's clear or goal has fired
     int rayo = 0;                // the teleporter bolt is drawn
     bool minutospasados = false; // an advert pacing interval has passed
+    // The touch pads are drawn: always on a phone; on a desktop while the player plays by touch.
+    bool touch_pads_shown = false;
 
     long long score = 0;         // the global score
 };

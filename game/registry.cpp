@@ -31,9 +31,9 @@ void register_kinds(rt::kind_registry& r) {
     // hero and controls
     r.add<heroe>().sprite("sprite_heroe_parado").depth(depth::hero);
     r.add<mascara_heroe_enemigos>().sprite("spr_mascara_heroe_enemigos");
-    r.add<control_icon>("btn_izq").sprite("spr_btn_izq").depth(depth::icons);
-    r.add<control_icon>("btn_der").sprite("spr_btn_der").depth(depth::icons);
-    r.add<control_icon>("btn_salto").sprite("spr_btn_salto").depth(depth::icons);
+    r.add<control_icon>("btn_izq").sprite("spr_btn_izq").depth(depth::touch_pads);
+    r.add<control_icon>("btn_der").sprite("spr_btn_der").depth(depth::touch_pads);
+    r.add<control_icon>("btn_salto").sprite("spr_btn_salto").depth(depth::touch_pads);
     r.add<vk_back>();
 
     // coins

@@ -13,6 +13,7 @@
 #include "game/registry.hpp"
 #include "game/scene_check.hpp"
 #include "main/services.hpp"
+#include "main/volume.hpp"
 #include "runtime/input_script.hpp"
 #include "runtime/sdl/platform.hpp"
 #include "runtime/tiled.hpp"
@@ -90,6 +91,10 @@ std::vector<std::string> read_scene_order(const std::filesystem::path& file) {
     }
 }
 
+// While the window is away, the loop wakes about 60 times a second: the paused picture is drawn
+// again every quarter of a second.
+constexpr int repaint_paused_every = 15;
+
 int run_checked(const run_options& o) {
     const std::filesystem::path& data = o.data_dir;
     rt::sprite_bank sprites = rt::sprite_bank::load(data / "sprites" / "sprites.json");
@@ -127,10 +132,14 @@ int run_checked(const run_options& o) {
         screen = std::make_unique<rt::sdl::platform>(po, sprites);
     }
     rt::headless_sound quiet;
-    rt::sound_device& sound = (screen && !o.headless) ? screen->sound() : static_cast<rt::sound_device&>(quiet);
+    bool audible = screen && !o.headless && !o.mute;
+    rt::sound_device& sound = audible ? screen->sound() : static_cast<rt::sound_device&>(quiet);
 
     rt::world w(kinds, sprites, sound);
     if (o.trace) w.tr().open(o.trace->string());
+    sound_volumes volumes = load_volumes(l.save_dir, std::cerr);
+    if (audible) screen->set_volumes(float(volumes.music), float(volumes.effects));
+    w.tr().event("volumes", {{"music", volumes.music}, {"effects", volumes.effects}, {"mute", o.mute}});
     w.set_scene_loader(scene_loader(data, kinds, sprites));
     if (o.scene_file) {
         rt::scene_data s = rt::load_tiled_scene(*o.scene_file, kinds, sprites);
@@ -145,7 +154,7 @@ int run_checked(const run_options& o) {
         l.first_scene = *o.scene;
     }
     desktop_services svc({.headless = o.headless, .save_dir = l.save_dir, .achievement_ids = cfg.achievement_ids,
-                          .trace = &w.tr()});
+                          .trace = &w.tr(), .paused_picture = sprites.find("spr_pausa")});
     game g(w, cfg, l, svc.services());
     w.set_game(g);
     register_scene_code(w);
@@ -233,11 +242,17 @@ int run_checked(const run_options& o) {
     if (o.headless) {
         while (going) going = step(false);
     } else {
+        int paused_waits = 0;
         while (going) {
             int n = screen->due_steps();
             // Only the last frame of a catch-up burst reaches the screen.
             for (int i = 0; i < n && going; ++i) going = step(i + 1 == n);
             if (n == 0) screen->poll(hold);
+            // The frozen frame is shown with PAUSED over it, and shown again now and then (a
+            // window uncovered while away must not stay blank).
+            svc.set_window_paused(screen->paused());
+            if (!screen->paused()) paused_waits = 0;
+            else if (paused_waits++ % repaint_paused_every == 0) draw(nullptr);
         }
     }
     w.tr().flush();

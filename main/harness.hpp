@@ -31,6 +31,7 @@ struct run_options {
     std::vector<std::string> watch;  // kinds whose entities are written to the trace every frame
     bool check_scenes = false;
     bool verbose = false;  // developer trace lines on standard error (always so in a debug build)
+    bool mute = false;  // no sound at all this launch (the volumes in volume.ini stay as they are)
 };
 
 // Runs the game; returns the exit status. Errors are one clear line on standard error.

@@ -45,8 +45,8 @@ void open_url(const desktop_options& o, const std::string& url) {
 }  // namespace
 
 std::vector<std::string> service_commands() {
-    return {"ads loaded", "ads failed", "services available", "services unavailable", "prompt accept",
-            "prompt decline"};
+    return {"ads loaded",    "ads failed",     "services available", "services unavailable",
+            "prompt accept", "prompt decline", "focus lost",         "focus gained"};
 }
 
 // ---- adverts
@@ -119,7 +119,10 @@ void desktop_ads::draw(rt::canvas& cv) const {
 
 // ---- achievements and leaderboard
 
-desktop_achievements::desktop_achievements(const desktop_options& o) : o_(o) { load(); }
+desktop_achievements::desktop_achievements(const desktop_options& o, notice_board& notices)
+    : o_(o), notices_(notices) {
+    load();
+}
 
 // A broken file costs the record of past unlocks, never the game.
 void desktop_achievements::load() {
@@ -178,23 +181,26 @@ void desktop_achievements::post_achievement(std::string_view id, double percent)
     if (percent < 100) return;
     std::string title = title_of(id);
     note(o_, "achievement_unlocked", {{"id", id}, {"title", title}});
-    notices_.push_back({"Achievement unlocked: " + title, notice_ticks});
+    notices_.post("Achievement unlocked: " + title);
 }
 
-void desktop_achievements::tick() {
+// ---- notices
+
+void notice_board::tick() {
     if (!notices_.empty() && --notices_.front().ticks_left <= 0) notices_.pop_front();
 }
 
-void desktop_achievements::draw(rt::canvas& cv) const {
+void notice_board::draw(rt::canvas& cv) const {
     if (notices_.empty()) return;
     const notice& n = notices_.front();
     // Fades in and out over a quarter of a second, so it does not flash.
     constexpr int fade = 15;
     int shown = notice_ticks - n.ticks_left;
     double alpha = std::min({1.0, (shown + 1) / double(fade), n.ticks_left / double(fade)});
-    cv.rect(255, 452, 655, 496, ink, 0.85 * alpha);
-    cv.rect(255, 452, 655, 455, gold, alpha);
-    cv.text(455, 466, n.text, gold, alpha, rt::halign::center);
+    // Under the menu's lowest buttons (rate us ends at y 470), over a level's floor.
+    cv.rect(255, 474, 655, 508, ink, 0.85 * alpha);
+    cv.rect(255, 474, 655, 477, gold, alpha);
+    cv.text(455, 484, n.text, gold, alpha, rt::halign::center);
 }
 
 // ---- the store
@@ -236,6 +242,18 @@ void desktop_store::tick() {
     answer(pressed == 1);
 }
 
+// ---- the clipboard
+
+void desktop_clipboard::copy(std::string_view text) {
+    std::string t(text);
+    note(o_, "clipboard", {{"text", t}});
+    if (!o_.headless && SDL_SetClipboardText(t.c_str()) != 0) {
+        std::cerr << "zarvio: warning: cannot copy to the clipboard: " << SDL_GetError() << '\n';
+        return;
+    }
+    notices_.post(copied);
+}
+
 // ---- power
 
 void desktop_power::keep_awake() {
@@ -257,20 +275,37 @@ void desktop_services::command(const std::string& line) {
     else if (line == "services unavailable") achievements_.set_available(false);
     else if (line == "prompt accept") store_.answer(true);
     else if (line == "prompt decline") store_.answer(false);
+    else if (line == "focus lost") script_paused_ = true;
+    else if (line == "focus gained") script_paused_ = false;
 }
 
 void desktop_services::tick(const rt::input& in) {
     stamp();
+    // Held as a window that is away: its clocks stand still, as no frame runs there at all.
+    if (script_paused_) {
+        ++frame_;
+        return;
+    }
     ads_.tick(in);
     // A notice that came up under an advert waits for it to close.
-    if (!ads_.covering()) achievements_.tick();
+    if (!ads_.covering()) notices_.tick();
     store_.tick();
     ++frame_;
 }
 
 void desktop_services::draw_overlay(rt::canvas& cv) const {
     ads_.draw(cv);
-    if (!ads_.covering()) achievements_.draw(cv);
+    if (!ads_.covering()) notices_.draw(cv);
+    if (paused()) draw_paused(cv);
+}
+
+// The frozen game stays in sight, dimmed, so the player sees where it will go on.
+void desktop_services::draw_paused(rt::canvas& cv) const {
+    cv.set_blend(rt::blend_mode::normal);
+    cv.rect(0, 0, 910, 512, ink, 0.55);
+    if (o_.paused_picture) cv.sprite(*o_.paused_picture, 0, 455, 236, 1, 1, 0, 1);
+    else cv.text(455, 228, "PAUSED", gold, 1, rt::halign::center);
+    cv.text(455, 318, "The game goes on when its window is back", pale, 1, rt::halign::center);
 }
 
 }  // namespace zv

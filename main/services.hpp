@@ -27,6 +27,24 @@ struct desktop_options {
     std::filesystem::path save_dir;            // achievements.json lives beside the progress file
     std::vector<std::string> achievement_ids;  // level 1 first: they name the unlock notices
     rt::trace* trace = nullptr;                // what the services do on their own side
+    const rt::sprite_info* paused_picture = nullptr;  // the PAUSED banner
+};
+
+// Short notices at the bottom of the screen, one at a time, in the order they came.
+class notice_board final {
+public:
+    static constexpr int notice_ticks = 120;  // 2 s each
+    void post(std::string text) { notices_.push_back({std::move(text), notice_ticks}); }
+    void tick();
+    void draw(rt::canvas& cv) const;
+    bool empty() const { return notices_.empty(); }
+
+private:
+    struct notice {
+        std::string text;
+        int ticks_left;
+    };
+    std::deque<notice> notices_;
 };
 
 class desktop_ads final : public rt::ads_service {
@@ -57,16 +75,12 @@ private:
 
 class desktop_achievements final : public rt::achievements_service {
 public:
-    static constexpr int notice_ticks = 120;  // 2 s of "Achievement unlocked"
-
-    explicit desktop_achievements(const desktop_options& o);
+    desktop_achievements(const desktop_options& o, notice_board& notices);
     bool available() override { return available_; }
     void post_score(std::string_view leaderboard, long long score) override;
     void post_achievement(std::string_view id, double percent) override;
 
     void set_available(bool on) { available_ = on; }
-    void tick();
-    void draw(rt::canvas& cv) const;
     std::filesystem::path file() const { return o_.save_dir / "achievements.json"; }
 
 private:
@@ -77,11 +91,7 @@ private:
     bool available_ = true;
     std::map<std::string, double, std::less<>> percent_;
     std::map<std::string, long long, std::less<>> best_;
-    struct notice {
-        std::string text;
-        int ticks_left;
-    };
-    std::deque<notice> notices_;
+    notice_board& notices_;
 };
 
 class desktop_store final : public rt::store_service {
@@ -112,14 +122,27 @@ private:
     const desktop_options& o_;
 };
 
+// Share on a desktop: the link goes to the clipboard (headless, only to the trace), and a notice
+// says so.
+class desktop_clipboard final : public rt::clipboard_service {
+public:
+    static constexpr const char* copied = "Link copied to the clipboard";
+    desktop_clipboard(const desktop_options& o, notice_board& notices) : o_(o), notices_(notices) {}
+    void copy(std::string_view text) override;
+
+private:
+    const desktop_options& o_;
+    notice_board& notices_;
+};
+
 class desktop_services final {
 public:
     explicit desktop_services(desktop_options o)
-        : o_(std::move(o)), ads_(o_), achievements_(o_), store_(o_), power_(o_) {}
+        : o_(std::move(o)), ads_(o_), achievements_(o_, notices_), store_(o_), power_(o_), clipboard_(o_, notices_) {}
     desktop_services(const desktop_services&) = delete;
     desktop_services& operator=(const desktop_services&) = delete;
 
-    rt::services services() { return {&ads_, &achievements_, &store_, &power_}; }
+    rt::services services() { return {&ads_, &achievements_, &store_, &power_, &clipboard_}; }
     // A script line such as "ads loaded" or "services unavailable".
     void command(const std::string& line);
     // Once a frame, before the simulation: the services see the frame's input (closing an
@@ -127,18 +150,27 @@ public:
     void tick(const rt::input& in);
     // While an advert covers the screen the game waits under it (frames pass, nothing moves).
     // The frame whose tap or key closes it waits too, so that press does not reach the game.
-    bool blocking() const { return ads_.covering(); }
-    // Drawn over the game: an advert, a notice.
+    // A script's "focus lost" holds the game the same way, until "focus gained".
+    bool blocking() const { return ads_.covering() || script_paused_; }
+    // The window is away (it lost the focus, or is minimised): no frame runs meanwhile, and the
+    // picture shows PAUSED over the frozen game.
+    void set_window_paused(bool paused) { window_paused_ = paused; }
+    bool paused() const { return window_paused_ || script_paused_; }
+    // Drawn over the game: an advert, a notice (an unlock, a copied link).
     void draw_overlay(rt::canvas& cv) const;
 
 private:
     void stamp() const;
+    void draw_paused(rt::canvas& cv) const;
     desktop_options o_;
+    bool window_paused_ = false, script_paused_ = false;
     std::int64_t frame_ = 0;  // the frame about to run: tick() comes once before each
+    notice_board notices_;
     desktop_ads ads_;
     desktop_achievements achievements_;
     desktop_store store_;
     desktop_power power_;
+    desktop_clipboard clipboard_;
 };
 
 }  // namespace zv

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     app.add_option("--watch", o.watch, "Write every entity of this kind to the trace each frame (repeatable)");
     app.add_flag("--check-scenes", o.check_scenes, "Load and check every shipped scene, then exit");
     app.add_flag("--verbose", o.verbose, "Write the developer trace lines on standard error as well");
+    app.add_flag("--mute", o.mute, "No sound this launch");
     CLI11_PARSE(app, argc, argv);
 
     o.data_dir = data_dir.empty() ? default_data_dir() : std::filesystem::path(data_dir);

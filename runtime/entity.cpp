@@ -41,7 +41,7 @@ int entity::frame() const {
 
 void entity::set_timer(int t, int frames) {
     timers_[t].remaining = frames > 0 ? frames : -1;
-    timers_[t].armed_in = world_ ? world_->frame() : 0;
+    timers_[t].armed_in = world_ ? world_->arming_frame() : 0;
     if (frames > 0 && !timed_ && world_) world_->note_timed(*this);
 }
 

@@ -22,8 +22,25 @@ constexpr std::array<std::pair<key, std::string_view>, static_cast<std::size_t>(
     {key::f7, "f7"}, {key::f8, "f8"}, {key::f9, "f9"}, {key::f10, "f10"}, {key::f11, "f11"}, {key::f12, "f12"},
 }};
 constexpr std::array<std::string_view, static_cast<std::size_t>(pad_button::count)> button_names{
-    "a", "b", "x", "y", "dpleft", "dpright", "dpup", "dpdown", "start", "back"};
+    "a", "b", "x", "y", "dpleft", "dpright", "dpup", "dpdown", "start", "back",
+    "stickleft", "stickright", "stickup", "stickdown"};
+
+constexpr auto first_dpad = static_cast<std::size_t>(pad_button::dpleft);
+constexpr auto first_stick = static_cast<std::size_t>(pad_button::stickleft);
+
+// The D-pad direction a button steers, if it steers one: the D-pad's own, or the stick's.
+std::optional<std::size_t> direction_of(pad_button b) {
+    auto i = static_cast<std::size_t>(b);
+    if (i >= first_dpad && i < first_dpad + 4) return i - first_dpad;
+    if (i >= first_stick && i < first_stick + 4) return i - first_stick;
+    return std::nullopt;
+}
 }  // namespace
+
+bool input::pad::steers(pad_button dpad) const {
+    auto d = *direction_of(dpad);
+    return held[first_dpad + d] || held[first_stick + d];
+}
 
 std::optional<key> key_from_name(std::string_view name) {
     if (name == "enter") return key::enter;
@@ -49,7 +66,10 @@ std::string_view pad_button_name(pad_button b) { return button_names[static_cast
 void input::begin_frame() {
     pressed_.fill(false);
     presses_.clear();
-    for (auto& p : pads_) p.pressed.fill(false);
+    for (auto& p : pads_) {
+        p.pressed.fill(false);
+        p.steer_pressed.fill(false);
+    }
     pads_changed_ = false;
 }
 
@@ -90,8 +110,14 @@ void input::apply(const input_event& e) {
         break;
     case t::pad_down:
         if (slot_ok && pads_[e.slot].connected) {
-            if (!pads_[e.slot].held[bi]) pads_[e.slot].pressed[bi] = true;
-            pads_[e.slot].held[bi] = true;
+            pad& p = pads_[e.slot];
+            auto d = direction_of(e.button);
+            // The stick pushed while the D-pad already holds the direction (or the other way
+            // round) is no new press of it.
+            bool steered = d && p.steers(static_cast<pad_button>(first_dpad + *d));
+            if (!p.held[bi]) p.pressed[bi] = true;
+            p.held[bi] = true;
+            if (d && !steered) p.steer_pressed[*d] = true;
         }
         break;
     case t::pad_up:
@@ -140,11 +166,26 @@ void input::add_region(const touch_region& r) {
 bool input::pad_connected(int slot) const { return slot >= 0 && slot < pad_slots && pads_[slot].connected; }
 
 bool input::pad_held(int slot, pad_button b) const {
-    return pad_connected(slot) && pads_[slot].held[static_cast<std::size_t>(b)];
+    if (!pad_connected(slot)) return false;
+    if (auto i = static_cast<std::size_t>(b); i >= first_dpad && i < first_dpad + 4) return pads_[slot].steers(b);
+    return pads_[slot].held[static_cast<std::size_t>(b)];
 }
 
 bool input::pad_pressed(int slot, pad_button b) const {
-    return pad_connected(slot) && pads_[slot].pressed[static_cast<std::size_t>(b)];
+    if (!pad_connected(slot)) return false;
+    auto i = static_cast<std::size_t>(b);
+    if (i >= first_dpad && i < first_dpad + 4) return pads_[slot].steer_pressed[i - first_dpad];
+    return pads_[slot].pressed[i];
+}
+
+bool input::any_keyboard_press() const {
+    return std::any_of(pressed_.begin(), pressed_.end(), [](bool p) { return p; });
+}
+
+bool input::any_pad_press() const {
+    return std::any_of(pads_.begin(), pads_.end(), [](const pad& p) {
+        return p.connected && std::any_of(p.pressed.begin(), p.pressed.end(), [](bool b) { return b; });
+    });
 }
 
 }  // namespace rt

@@ -21,7 +21,12 @@ enum class key : std::uint16_t {
 std::optional<key> key_from_name(std::string_view name);
 std::string_view key_name(key k);
 
-enum class pad_button : std::uint8_t { a, b, x, y, dpleft, dpright, dpup, dpdown, start, back, count };
+// The left stick arrives as four more buttons, one a direction, pushed once it leaves its dead
+// zone (the SDL side decides where that is). They steer as the D-pad does: a D-pad test is true
+// for the D-pad button or the stick pushed the same way.
+enum class pad_button : std::uint8_t {
+    a, b, x, y, dpleft, dpright, dpup, dpdown, start, back, stickleft, stickright, stickup, stickdown, count
+};
 std::optional<pad_button> pad_button_from_name(std::string_view name);
 std::string_view pad_button_name(pad_button b);
 
@@ -62,8 +67,14 @@ public:
     // Brings the touch regions up to date with the touch points; call after the frame's events.
     void end_events();
 
+    // The key, or a touch region that acts as it.
     bool key_held(key k) const;
     bool key_pressed(key k) const;
+    // The key on the keyboard itself, whatever the touch regions do.
+    bool keyboard_pressed(key k) const { return pressed_[static_cast<std::size_t>(k)]; }
+    // Any key of the keyboard, any button of any pad, went down in this frame.
+    bool any_keyboard_press() const;
+    bool any_pad_press() const;
 
     void add_region(const touch_region& r);  // an identical region already in force adds nothing
     const std::vector<touch_region>& regions() const { return regions_; }
@@ -74,6 +85,8 @@ public:
 
     int pad_count() const { return pad_slots; }
     bool pad_connected(int slot) const;
+    // A D-pad direction counts the stick pushed that way too; it is pressed in the frame the
+    // first of the two takes it.
     bool pad_held(int slot, pad_button b) const;
     bool pad_pressed(int slot, pad_button b) const;
     // True in the frame a pad was plugged in or out; the game rescans then.
@@ -91,6 +104,9 @@ private:
     struct pad {
         bool connected = false;
         std::array<bool, nbuttons> held{}, pressed{};
+        // D-pad directions, from the D-pad button or the stick: went down in this frame.
+        std::array<bool, 4> steer_pressed{};
+        bool steers(pad_button dpad) const;
     };
     std::array<pad, pad_slots> pads_{};
     bool pads_changed_ = false;

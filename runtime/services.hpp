@@ -33,6 +33,13 @@ public:
     virtual void open_link(std::string_view url) = 0;
 };
 
+// The desktop's clipboard: where a desktop's share button puts the game's link.
+class clipboard_service {
+public:
+    virtual ~clipboard_service() = default;
+    virtual void copy(std::string_view text) = 0;
+};
+
 class power_service {
 public:
     virtual ~power_service() = default;
@@ -42,7 +49,7 @@ public:
 // Services that do nothing visible; what they were asked shows in the trace. Adverts load
 // only when a test says so.
 class quiet_services final : public ads_service, public achievements_service, public store_service,
-                             public power_service {
+                             public power_service, public clipboard_service {
 public:
     void init() override {}
     void init_interstitial(std::string_view) override {}
@@ -55,6 +62,7 @@ public:
     void rating_prompt(std::string_view, std::string_view, std::string_view, std::string_view) override {}
     void open_link(std::string_view) override {}
     void keep_awake() override {}
+    void copy(std::string_view) override {}
 
     bool loaded = false;
     bool is_available = false;
@@ -65,6 +73,10 @@ struct services {
     achievements_service* achievements;
     store_service* store;
     power_service* power;
+    clipboard_service* clipboard;
 };
+
+// Every service of a game served by one quiet set.
+inline services all_of(quiet_services& q) { return {&q, &q, &q, &q, &q}; }
 
 }  // namespace rt

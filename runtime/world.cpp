@@ -52,7 +52,9 @@ void world::start(std::string_view name) {
     const scene_data* s = find_scene(name);
     if (!s) throw std::runtime_error("no scene named " + std::string(name));
     trace_.set_frame(frame_);
+    building_first_ = true;
     build_scene(*s, false);
+    building_first_ = false;
 }
 
 void world::goto_scene(std::string_view name) {

@@ -51,6 +51,8 @@ public:
     // Asked for in a frame, carried out at its end.
     void goto_scene(std::string_view name);
     void restart_scene();
+    // A restart asked for in this frame and not yet carried out.
+    bool restart_pending() const { return pending_restart_; }
     void quit();
     bool quitting() const { return quit_; }
     const std::string& scene_name() const { return scene_; }
@@ -77,6 +79,10 @@ public:
     // Step 8: the scene pass in depth order, late draws, the interface layer.
     void draw(canvas& cv) const;
     std::int64_t frame() const { return frame_; }
+    // The frame a timer armed now counts from. The first scene is built before frame 0, but what
+    // it holds is made, as the game counts, in frame 0 (start-up runs in the first frame of its
+    // scene): a timer armed in that build with N fires in frame N.
+    std::int64_t arming_frame() const { return building_first_ ? 0 : frame_; }
     // Drawing keeps the effects; a run that never draws does not simulate them.
     void set_drawing(bool on) { drawing_ = on; }
 
@@ -198,6 +204,7 @@ private:
     const scene_data* current_ = nullptr;
     std::string pending_scene_;
     bool pending_restart_ = false, quit_ = false;
+    bool building_first_ = false;  // start() is building the first scene
 
     std::int64_t frame_ = -1;  // the first scene is built "at the end of frame -1"
     bool drawing_ = false;

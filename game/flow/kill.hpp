@@ -1,5 +1,6 @@
 #pragma once
-// What every lethal touch does. Only a hero in play can be killed.
+// What every lethal touch does. Only a hero in play can be killed, and not in the frame that
+// restarts its scene.
 #include "game/game.hpp"
 
 namespace zv {

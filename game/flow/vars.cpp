@@ -22,6 +22,8 @@ void vars::on_create(game& g) {
     g.v.teletransportando = 4;
     set_estado(g, g.v.vivo);
     g.v.gamepad_device = -1;
+    // A desktop player is taken to play by keys until a touch or the mouse says otherwise.
+    g.v.touch_pads_shown = g.launch.platform != platform_kind::other;
     g.v.kuki = "robots.ini";
     progress_startup(g);
     g.v.colores = {rt::color{0x00, 0xFF, 0xFF}, rt::color{0xFF, 0x00, 0xFF}, rt::color{0x00, 0xFF, 0x00},
@@ -45,6 +47,8 @@ void vars::on_timer(game& g, int timer) {
 
 void vars::scan_gamepads(game& g) {
     g.v.gamepad_device = -1;
+    // A desktop player is taken to play by keys until a touch or the mouse says otherwise.
+    g.v.touch_pads_shown = g.launch.platform != platform_kind::other;
     int slots = g.w.in().pad_count();
     for (int i = 0; i < slots; ++i)
         if (g.w.in().pad_connected(i)) g.v.gamepad_device = i;

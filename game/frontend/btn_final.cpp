@@ -5,6 +5,7 @@
 #include "game/coins/text_outline.hpp"
 #include "game/flow/progress.hpp"
 #include "game/game.hpp"
+#include "game/hero/controls.hpp"
 #include "runtime/canvas.hpp"
 
 namespace zv {
@@ -16,6 +17,12 @@ void btn_final::on_create(game&) {
 
 void btn_final::on_timer(game&, int timer) {
     if (timer == 0) preparado = 1;
+}
+
+// Return or Space press the button as a tap does: the screen's one button is always the one
+// highlighted.
+void btn_final::on_update(game& g) {
+    if (confirm_pressed(g)) on_tap(g);
 }
 
 // An early tap only stops the music: the reset must not come from a tap meant for the last

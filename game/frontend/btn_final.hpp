@@ -13,6 +13,7 @@ struct btn_final final : rt::entity {
     int preparado = 0;  // 1 once the button is ready
 
     void on_create(rt::game& g) override;
+    void on_update(rt::game& g) override;
     void on_timer(rt::game& g, int timer) override;
     void on_tap(rt::game& g) override;
     void on_draw(const rt::game& g, rt::canvas& cv) const override;

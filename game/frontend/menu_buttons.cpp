@@ -57,17 +57,27 @@ void btn_play::on_create(game& g) {
 }
 
 // The pad's clicks sound whatever the sound setting: they are the only feedback of the highlight.
+// The keyboard moves the same highlight: the arrows as the D-pad, Return and Space as the face
+// buttons. The first key used shows the highlight on play, so that Return alone starts the game.
+// Escape is the exit, asking nothing, where there is one (iOS has none).
 void btn_play::on_update(game& g) {
-    if (pad_pressed(g, rt::pad_button::dpright) && exit_shown(g)) {
+    const btn_exit* exit = g.w.first<btn_exit>();
+    bool nothing_lit = frame() != 1 && !(exit && exit->frame() == 1);
+    if (nothing_lit && g.w.in().any_keyboard_press()) set_highlight(g, 1, 0);
+    if (escape_pressed(g) && exit_shown(g)) {
+        g.w.play_sound(click);
+        quit_game(g);
+        return;
+    }
+    if ((pad_pressed(g, rt::pad_button::dpright) || keyboard_pressed(g, rt::key::right)) && exit_shown(g)) {
         set_highlight(g, 0, 1);
         g.w.play_sound(click);
     }
-    if (pad_pressed(g, rt::pad_button::dpleft)) {
+    if (pad_pressed(g, rt::pad_button::dpleft) || keyboard_pressed(g, rt::key::left)) {
         set_highlight(g, 1, 0);
         g.w.play_sound(click);
     }
-    if (pad_pressed(g, rt::pad_button::a) || pad_pressed(g, rt::pad_button::b)) {
-        const btn_exit* exit = g.w.first<btn_exit>();
+    if (pad_pressed(g, rt::pad_button::a) || pad_pressed(g, rt::pad_button::b) || confirm_pressed(g)) {
         if (exit && exit->frame() == 1) {
             g.w.play_sound(click);
             quit_game(g);
@@ -122,8 +132,16 @@ void btn_share::on_create(game& g) {
     if (ios(g)) hide_offstage(*this);
 }
 
-void btn_share::on_tap(game& g) { g.w.play_sound(click); }
+// A desktop has no share sheet: the link goes to the clipboard, for the player to paste where
+// they like (the desktop says so on screen).
+void btn_share::on_tap(game& g) {
+    g.w.play_sound(click);
+    if (g.launch.platform == platform_kind::other) copy_to_clipboard(g, g.s.store_page_url);
+}
 
-void btn_rateus::on_tap(game& g) { open_link(g, g.s.store_app_url); }
+// A desktop has no store app to open the game's page in: it opens the store's web page.
+void btn_rateus::on_tap(game& g) {
+    open_link(g, g.launch.platform == platform_kind::other ? g.s.store_page_url : g.s.store_app_url);
+}
 
 }  // namespace zv

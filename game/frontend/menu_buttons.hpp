@@ -35,14 +35,14 @@ struct btn_rate final : rt::entity {
     void on_tap(rt::game& g) override;
 };
 
-// Only clicks: there is nothing to share to on these platforms yet.
+// Clicks; on a desktop it also copies the store page's link to the clipboard.
 struct btn_share final : rt::entity {
     static constexpr const char* kind_name = "btn_share";
     void on_create(rt::game& g) override;
     void on_tap(rt::game& g) override;
 };
 
-// Opens the game's page in the store app, silently.
+// Opens the game's page in the store app (on a desktop, the store's web page), silently.
 struct btn_rateus final : rt::entity {
     static constexpr const char* kind_name = "btn_rateus";
     void on_tap(rt::game& g) override;

@@ -19,8 +19,8 @@ void register_frontend_kinds(rt::kind_registry& r) {
     r.add<btn_rateus>().sprite("spr_btn_rateus").depth(depth::icons);
     r.add<btn_sonido>().sprite("spr_btn_sonido").depth(depth::icons);
 
-    // instructions: each scene shows its own picture of the strip, chosen by the scene data
-    r.add<instrucciones>().sprite("spr_instrucciones_1").depth(depth::screen);
+    // instructions: each scene shows its own picture of the strip, by its place in it
+    r.add<instrucciones>().sprite("spr_instrucciones_1").depth(depth::screen).value("pantalla", rt::value_type::whole);
 
     // ending
     r.add<pantalla_final>().sprite("spr_final").depth(depth::screen);

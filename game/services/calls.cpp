@@ -63,6 +63,11 @@ void open_link(game& g, std::string_view url) {
     g.svc.store->open_link(url);
 }
 
+void copy_to_clipboard(game& g, std::string_view text) {
+    note(g, "copy_to_clipboard", {{"text", text}});
+    g.svc.clipboard->copy(text);
+}
+
 void keep_awake(game& g) {
     note(g, "keep_awake");
     g.svc.power->keep_awake();

@@ -16,6 +16,7 @@ void post_score(game& g, long long score);
 void post_achievement(game& g, std::string_view id, double percent);
 void rating_prompt(game& g);
 void open_link(game& g, std::string_view url);
+void copy_to_clipboard(game& g, std::string_view text);
 void keep_awake(game& g);
 void quit_game(game& g);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -91,22 +92,34 @@ private:
     Uint32 flags_;
 };
 
-Uint32 hints_then_flags(bool headless) {
+Uint32 hints_then_flags(bool headless, const std::string& title) {
     // Under test drivers and on a desktop where the game is not in front, no window has the
     // focus, and SDL would drop every gamepad event.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The sound server lists the game's stream under the game's name, not SDL's.
+    SDL_SetHint(SDL_HINT_APP_NAME, title.c_str());
     // Headless runs are driven by a harness that may never poll: Ctrl+C must still stop them.
     if (headless) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     return headless ? 0 : SDL_INIT_VIDEO;
 }
 }  // namespace
 
+// Pads that SDL does not know by itself are described in the community's mapping database; SDL
+// reads SDL_GAMECONTROLLERCONFIG (and SDL_GAMECONTROLLERCONFIG_FILE) from the environment on its
+// own. Mappings added for pads already plugged in make SDL announce them as added.
+void add_pad_mappings(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return;
+    if (SDL_GameControllerAddMappingsFromFile(file.string().c_str()) < 0)
+        std::fprintf(stderr, "cannot read the gamepad mappings %s: %s\n", file.string().c_str(), SDL_GetError());
+}
+
 struct platform::impl {
     impl(const platform_options& o, const sprite_bank& sprites)
         : options(o),
           font(check_assets(o.data_dir, sprites)),
-          sdl(hints_then_flags(o.headless)),
+          sdl(hints_then_flags(o.headless, o.title)),
           screen(o.title, o.headless, renderer_pick_from(std::getenv("ZARVIO_RENDERER"))),
           assets(screen.renderer(), screen.picture_format(), o.data_dir),
           painter(screen.renderer(), assets, font, drawn_by_for(screen.renderer())),
@@ -279,10 +292,15 @@ void platform::end_frame(const std::filesystem::path* screenshot) {
         // are announced as added when the subsystem starts.
         p_->shown = true;
         p_->pads = std::make_unique<subsystem>(SDL_INIT_GAMECONTROLLER);
+        add_pad_mappings(p_->options.data_dir / pad_mappings_file);
         p_->audio->allow_open();
     }
 }
 
 sound_device& platform::sound() { return *p_->sound; }
+
+void platform::set_volumes(float music, float effects) {
+    if (p_->audio) p_->audio->set_volumes(music, effects);
+}
 
 }  // namespace rt::sdl

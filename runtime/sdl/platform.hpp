@@ -13,6 +13,9 @@
 
 namespace rt::sdl {
 
+// In the data folder: gamepad mappings in SDL's format, for pads SDL has none of its own for.
+inline constexpr const char* pad_mappings_file = "gamecontrollerdb.txt";
+
 struct platform_options {
     bool headless = false;          // no window and no audio device; draws off screen when asked
     std::filesystem::path data_dir; // holds sprites/, sounds/, fonts/
@@ -44,6 +47,8 @@ public:
     void end_frame(const std::filesystem::path* screenshot = nullptr);
 
     sound_device& sound();
+    // The player's volumes, 0 to 1: the music, and every other sound.
+    void set_volumes(float music, float effects);
 
 private:
     struct impl;

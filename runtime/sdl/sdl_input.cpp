@@ -99,9 +99,30 @@ void device_events::pad_removed(SDL_JoystickID id, const event_sink& sink) {
     if (slot < 0) return;
     pads_[slot].controller.reset();
     pads_[slot].id = -1;
+    pads_[slot].stick = {};
     input_event ev{input_event::type::pad_disconnect};
     ev.slot = slot;
     sink(ev);
+}
+
+void device_events::stick_moved(const SDL_ControllerAxisEvent& a, const event_sink& sink) {
+    int slot = slot_of(a.which);
+    if (slot < 0 || (a.axis != SDL_CONTROLLER_AXIS_LEFTX && a.axis != SDL_CONTROLLER_AXIS_LEFTY)) return;
+    // Left and up are the negative ends of their axes.
+    std::size_t negative = a.axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 2;
+    auto& pushed = pads_[slot].stick;
+    // A stick flicked from one side to the other lets go of the first before it pushes the second.
+    for (bool letting_go : {true, false})
+        for (std::size_t dir : {negative, negative + 1}) {
+            int along = dir == negative ? -int(a.value) : int(a.value);
+            bool now = pushed[dir] ? along >= stick_dead_zone : along >= stick_push;
+            if (now == pushed[dir] || now == letting_go) continue;
+            pushed[dir] = now;
+            input_event ev{now ? input_event::type::pad_down : input_event::type::pad_up};
+            ev.slot = slot;
+            ev.button = static_cast<pad_button>(static_cast<int>(pad_button::stickleft) + static_cast<int>(dir));
+            sink(ev);
+        }
 }
 
 bool device_events::translate(const SDL_Event& e, double win_w, double win_h, const event_sink& sink) {
@@ -154,6 +175,9 @@ bool device_events::translate(const SDL_Event& e, double win_w, double win_h, co
         return true;
     case SDL_CONTROLLERDEVICEREMOVED:
         pad_removed(e.cdevice.which, sink);
+        return true;
+    case SDL_CONTROLLERAXISMOTION:
+        stick_moved(e.caxis, sink);
         return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {

@@ -31,6 +31,13 @@ screen_point window_to_screen(double win_w, double win_h, double wx, double wy);
 std::optional<key> key_from_sdl(SDL_Keycode k);
 std::optional<pad_button> pad_button_from_sdl(int button);
 
+// The left stick steers as the D-pad does. Near its centre it counts as centred whatever it
+// reads (worn sticks rest off centre); a direction is pushed once the stick is about half-way
+// over, and let go only once it is back inside the dead zone, so that a stick held near the
+// threshold does not flicker between pushed and not.
+inline constexpr int stick_dead_zone = 8000;  // of SDL's -32768 .. 32767
+inline constexpr int stick_push = 16000;
+
 using event_sink = std::function<void(const input_event&)>;
 
 class device_events final {
@@ -51,9 +58,12 @@ private:
     void pad_added(int device_index, const event_sink& sink);
     void pad_removed(SDL_JoystickID id, const event_sink& sink);
 
+    void stick_moved(const SDL_ControllerAxisEvent& a, const event_sink& sink);
+
     struct pad {
         controller_ptr controller;
         SDL_JoystickID id = -1;
+        std::array<bool, 4> stick{};  // left, right, up, down pushed
     };
     std::array<pad, pad_slots> pads_{};
     bool mouse_held_ = false;

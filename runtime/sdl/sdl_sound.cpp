@@ -1,6 +1,7 @@
 #include "runtime/sdl/sdl_sound.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace rt::sdl {
@@ -25,7 +26,39 @@ private:
 };
 }  // namespace
 
+mix_bus::mix_bus(int rate) : release_(std::exp(-1.0f / (release_seconds * float(rate)))) {}
+
+void mix_bus::set_volumes(float music, float effects) {
+    music_ = std::clamp(music, 0.0f, 1.0f);
+    effects_ = std::clamp(effects, 0.0f, 1.0f);
+}
+
+void mix_bus::add(float* sum, const Sint16* samples, std::size_t n, bool music) const {
+    const float gain = headroom * (music ? music_ : effects_) / 32768.0f;
+    for (std::size_t i = 0; i < n; ++i) sum[i] += float(samples[i]) * gain;
+}
+
+// A peak limiter with an instant attack: the envelope is never below the signal, so the gain
+// ceiling / envelope never lets a sample past the ceiling; it lets go over release_seconds.
+void mix_bus::finish(const float* sum, Sint16* out, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        float x = sum[i], a = std::fabs(x);
+        envelope_ = a >= envelope_ ? a : a + (envelope_ - a) * release_;
+        if (envelope_ > ceiling) x *= ceiling / envelope_;
+        out[i] = Sint16(std::lround(x * 32767.0f));
+    }
+}
+
 audio_sound::audio_sound(fs::path sounds_dir) : dir_(std::move(sounds_dir)) {}
+
+void audio_sound::set_volumes(float music, float effects) {
+    if (state_ == device::open) {
+        device_lock lock(dev_);
+        bus_.set_volumes(music, effects);
+    } else {
+        bus_.set_volumes(music, effects);
+    }
+}
 
 audio_sound::~audio_sound() {
     if (state_ != device::open) return;
@@ -254,24 +287,26 @@ void SDLCALL audio_sound::callback(void* self, Uint8* out, int bytes) {
 // On the audio thread, with the device locked: no allocation, no waiting.
 void audio_sound::mix(Sint16* out, std::size_t frames) {
     constexpr std::size_t block = buffer_frames;
-    std::int32_t sum[block];
+    float sum[block];
     while (frames > 0) {
         std::size_t n = std::min(frames, block);
-        std::fill_n(sum, n, 0);
+        std::fill_n(sum, n, 0.0f);
         if (music_on_) {
             // Short of music (a frame far too slow), the rest of this block is silent and the
             // music goes on from where it was, rather than repeating what was heard.
             std::size_t read = ahead_read_.load(std::memory_order_relaxed);
             std::size_t k = std::min(n, ahead_written_.load(std::memory_order_acquire) - read);
-            for (std::size_t i = 0; i < k; ++i) sum[i] += ahead_[(read + i) % music_ahead];
+            // The ring wraps at most once within a block.
+            std::size_t at = read % music_ahead, first = std::min(k, music_ahead - at);
+            bus_.add(sum, ahead_.get() + at, first, true);
+            bus_.add(sum + first, ahead_.get(), k - first, true);
             ahead_read_.store(read + k, std::memory_order_release);
         }
         for (auto& v : voices_) {
             std::size_t i = 0;
             while (v.sound && i < n) {
                 std::size_t k = std::min(n - i, v.sound->frames - v.at);
-                const Sint16* s = v.sound->samples.get() + v.at;
-                for (std::size_t j = 0; j < k; ++j) sum[i + j] += s[j];
+                bus_.add(sum + i, v.sound->samples.get() + v.at, k, false);
                 i += k;
                 v.at += k;
                 if (v.at == v.sound->frames) {
@@ -280,7 +315,7 @@ void audio_sound::mix(Sint16* out, std::size_t frames) {
                 }
             }
         }
-        for (std::size_t i = 0; i < n; ++i) out[i] = Sint16(std::clamp(sum[i], -32768, 32767));
+        bus_.finish(sum, out, n);
         out += n;
         frames -= n;
     }

@@ -21,6 +21,33 @@
 
 namespace rt::sdl {
 
+// How the voices become the one signal the device plays. Each voice is added at its volume (the
+// music's or the effects') with headroom, so that the game's loudest moments (a jump and a coin
+// over the music) add up below full scale; a limiter then holds whatever still would go over
+// (more sounds at once than the game ever plays) just under it, turning the whole signal down for
+// a moment rather than cutting its peaks off. Nothing the mixer sends reaches full scale.
+class mix_bus final {
+public:
+    static constexpr float headroom = 0.6f;        // -4.4 dB on every voice
+    static constexpr float ceiling = 0.89f;        // -1 dBFS: no sample goes above this
+    static constexpr float release_seconds = 0.08f;  // how fast the limiter lets the level back up
+
+    explicit mix_bus(int rate = device_rate);
+    // Volumes from 0 (silent) to 1 (as the files are).
+    void set_volumes(float music, float effects);
+    float music_volume() const { return music_; }
+    float effects_volume() const { return effects_; }
+    // Adds a voice's samples into the block's sum (in units of full scale).
+    void add(float* sum, const Sint16* samples, std::size_t n, bool music) const;
+    // The summed block through the limiter, as the device's samples.
+    void finish(const float* sum, Sint16* out, std::size_t n);
+
+private:
+    float music_ = 1, effects_ = 1;
+    float release_;      // per-sample factor of the limiter's release
+    float envelope_ = 0; // the level the limiter follows: at once up, slowly down
+};
+
 class audio_sound final : public sound_device {
 public:
     static constexpr int channels = 16;
@@ -47,6 +74,8 @@ public:
     // Tops the music up from its file. tick() does it every frame; the platform also does it
     // where frames stand still (under an advert) so that the music plays on there.
     void feed();
+    // The player's volumes, 0 to 1: the music, and every other sound.
+    void set_volumes(float music, float effects);
 
 private:
     enum class device { waiting, closed, open, failed };
@@ -83,6 +112,7 @@ private:
     };
     std::array<voice, channels> voices_{};
     bool music_on_ = false;
+    mix_bus bus_;
 
     // Game's thread only.
     std::array<std::string, channels> voice_names_;

@@ -25,7 +25,7 @@ public:
         zv::register_kinds(kinds_);
         kinds_.seal();
         w_ = std::make_unique<rt::world>(kinds_, sprites_, quiet_);
-        g_ = std::make_unique<rt::game>(*w_, cfg_, launch_, rt::services{&svc_, &svc_, &svc_, &svc_});
+        g_ = std::make_unique<rt::game>(*w_, cfg_, launch_, rt::all_of(svc_));
         w_->set_game(*g_);
         zv::register_scene_code(*w_);
         w_->set_drawing(true);

@@ -207,6 +207,39 @@ TEST(death, touches_while_not_in_play_do_nothing) {
     EXPECT_EQ(std::count(e.begin(), e.end(), "muriendo"), 1);
 }
 
+// A pool on a floor: the dead hero sinks to the floor and lies in the lava through the whole
+// cycle, and is still there when the go banner sets the state back to vivo for the restart.
+TEST(death, a_hero_lying_in_lava_dies_once_per_attempt) {
+    auto dir = temp_dir();
+    fixture_map m;
+    m.at("init_level", 0, 0).at("heroe", 455, 100).rect("enemigo_lava", 407, 368, 96, 32);
+    m.wall(0, 400, 910, 112).coin(800, 60);
+    run r(dir);
+    r.progress("[dummy]\nnivel = 5\nmusica = 1\n");
+    result res = r.scene_file(m.write(dir, "room5")).frames(700).go();
+    ASSERT_EQ(res.status, 0) << res.err;
+    std::vector<long long> restarts, deaths, smokes_at_lava, muriendo;
+    for (const auto& e : res.events("scene"))
+        if (e.contains("restart")) restarts.push_back(e["frame"]);
+    for (const auto& e : res.events("sound"))
+        if (e["name"] == "snd_muerte") deaths.push_back(e["frame"]);
+    for (const auto& e : res.events("effect"))
+        if (e["x"] == 407) smokes_at_lava.push_back(e["frame"]);
+    for (const auto& e : res.events("estado"))
+        if (e["value"] == "muriendo") muriendo.push_back(e["frame"]);
+    ASSERT_EQ(restarts.size(), 2u);
+    ASSERT_EQ(deaths.size(), 3u) << "one death before each restart and one after the last";
+    EXPECT_LT(deaths[0], restarts[0]);
+    EXPECT_GT(deaths[1], restarts[0]);
+    EXPECT_LT(deaths[1], restarts[1]);
+    EXPECT_GT(deaths[2], restarts[1]);
+    EXPECT_EQ(smokes_at_lava, deaths);
+    EXPECT_EQ(muriendo, deaths);
+    // Each attempt takes the same time: a death in the restart frame would have shifted nothing
+    // else, only doubled the sound and the smoke.
+    EXPECT_EQ(restarts[0] - deaths[0], restarts[1] - deaths[1]);
+}
+
 TEST(death, with_the_sound_off_the_cycle_is_silent_and_the_same) {
     auto dir = temp_dir();
     fixture_map m = lava_drop();

@@ -145,7 +145,7 @@ struct game_in_process {
         zv::register_kinds(kinds);
         kinds.seal();
         w = std::make_unique<rt::world>(kinds, sprites, sound);
-        g = std::make_unique<rt::game>(*w, cfg, l, rt::services{&q, &q, &q, &q});
+        g = std::make_unique<rt::game>(*w, cfg, l, rt::all_of(q));
         w->set_game(*g);
         w->add_scene(std::move(s));
         w->start("scene");

@@ -82,15 +82,23 @@ TEST(instructions, taps_lead_through_three_screens_to_the_menu_and_click_whateve
     }
 }
 
-TEST(instructions, each_screen_shows_its_own_picture) {
-    for (int n = 1; n <= 3; ++n) {
-        run r(temp_dir() / std::to_string(n));
-        result res = r.scene("room_instrucciones_" + std::to_string(n)).frames(5).go();
-        ASSERT_EQ(res.status, 0) << res.err;
-        const json& e = entity_of(res, "instrucciones");
-        EXPECT_EQ(e["sprite"], "spr_instrucciones_" + std::to_string(n));
-        EXPECT_EQ(e["image_speed"], 0);
-    }
+// A phone teaches the touch pads first and is tapped on; a desktop teaches the keys first, and
+// its pictures say Enter.
+TEST(instructions, each_screen_shows_its_own_picture_for_the_platform) {
+    const std::map<std::string, std::vector<std::string>> pictures{
+        {"android", {"spr_instrucciones_1", "spr_instrucciones_2", "spr_instrucciones_3"}},
+        {"ios", {"spr_instrucciones_1", "spr_instrucciones_2", "spr_instrucciones_3"}},
+        {"other", {"spr_instrucciones_pc_1", "spr_instrucciones_pc_2", "spr_instrucciones_pc_3"}}};
+    for (const auto& [platform, sprites] : pictures)
+        for (int n = 1; n <= 3; ++n) {
+            run r(temp_dir() / (platform + std::to_string(n)));
+            result res = r.platform(platform).scene("room_instrucciones_" + std::to_string(n)).frames(5).go();
+            ASSERT_EQ(res.status, 0) << res.err;
+            const json& e = entity_of(res, "instrucciones");
+            EXPECT_EQ(e["sprite"], sprites[n - 1]) << platform << " " << n;
+            EXPECT_EQ(e["vars"]["pantalla"], n);
+            EXPECT_EQ(e["image_speed"], 0);
+        }
 }
 
 struct pad_step_case {
@@ -127,6 +135,20 @@ INSTANTIATE_TEST_SUITE_P(
                                     {}},
                       pad_step_case{"no_pad_selected", {"5 pad down 0 a", "9 pad down 0 b"}, {}},
                       pad_step_case{"a_held_moves_on_once", {"0 pad connect 0", "5 pad down 0 a"}, {5}}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, instructions_pad,
+    ::testing::Values(pad_step_case{"return_then_space", {"5 key down return", "6 key up return", "9 key down space"},
+                                    {5, 9}},
+                      pad_step_case{"keypad_enter", {"5 key down enter"}, {5}},
+                      pad_step_case{"return_held_moves_on_once", {"5 key down return"}, {5}},
+                      pad_step_case{"a_key_and_a_button_in_one_frame_are_one_step",
+                                    {"0 pad connect 0", "5 pad down 0 a", "5 key down space"}, {5}},
+                      pad_step_case{"escape_and_other_keys_do_nothing",
+                                    {"4 key down escape", "5 key down up", "6 key down right", "7 key down backspace",
+                                     "8 key down a"},
+                                    {}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(instructions, a_tap_and_a_press_in_one_frame_click_twice_and_step_once) {
@@ -299,18 +321,59 @@ INSTANTIATE_TEST_SUITE_P(
                       button_case{"rateus_is_silent", "btn_rateus", "1", 2, false, "open_link", ""}),
     [](const auto& info) { return info.param.name; });
 
-TEST(menu_button, rateus_opens_the_store_app_and_rate_the_store_page) {
-    run r(temp_dir());
-    r.progress("[dummy]\nnivel = 20\n").frames(30);
+// A phone opens the game's page in its store app; a desktop, which has none, the store's web page.
+TEST(menu_button, rateus_opens_the_store_app_on_a_phone_and_the_store_page_on_a_desktop) {
+    for (std::string platform : {"android", "other"}) {
+        run r(temp_dir() / platform);
+        r.progress("[dummy]\nnivel = 20\n").platform(platform).frames(30);
+        tap_on(r, 5, "btn_rateus");
+        tap_on(r, 10, "btn_rate");
+        result res = r.go();
+        ASSERT_EQ(res.status, 0) << res.err;
+        auto services = res.events("service");
+        std::erase_if(services, [](const json& e) { return e["call"] != "open_link" && e["call"] != "rating_prompt"; });
+        ASSERT_EQ(services.size(), 2u);
+        EXPECT_EQ(services[0]["url"], platform == "other" ? "https://zarvio.example/store"
+                                                          : "market://details?id=example.zarvio")
+            << platform;
+        EXPECT_EQ(services[1]["link"], "https://zarvio.example/store");
+        EXPECT_EQ(frames_of(res, "desktop", "what", "url_opened"), (std::vector<long long>{5})) << platform;
+    }
+    // On iOS the rate-us button opens the store app's page as well.
+    run r(temp_dir() / "ios");
+    r.progress("[dummy]\nnivel = 20\n").platform("ios").frames(10);
     tap_on(r, 5, "btn_rateus");
-    tap_on(r, 10, "btn_rate");
     result res = r.go();
     ASSERT_EQ(res.status, 0) << res.err;
-    auto services = res.events("service");
-    std::erase_if(services, [](const json& e) { return e["call"] != "open_link" && e["call"] != "rating_prompt"; });
-    ASSERT_EQ(services.size(), 2u);
-    EXPECT_EQ(services[0]["url"], "market://details?id=example.zarvio");
-    EXPECT_EQ(services[1]["link"], "https://zarvio.example/store");
+    auto links = res.events("service");
+    std::erase_if(links, [](const json& e) { return e["call"] != "open_link"; });
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0]["url"], "market://details?id=example.zarvio");
+}
+
+// Share on a desktop copies the store page's link to the clipboard, with a notice; on a phone it
+// only clicks.
+TEST(menu_button, share_copies_the_link_on_a_desktop_and_only_clicks_on_a_phone) {
+    for (std::string platform : {"android", "other"}) {
+        run r(temp_dir() / platform);
+        r.progress("[dummy]\nnivel = 2\nmusica = 0\n").platform(platform).frames(20);
+        tap_on(r, 8, "btn_share");
+        result res = r.go();
+        ASSERT_EQ(res.status, 0) << res.err;
+        EXPECT_EQ(clicks(res), (std::vector<long long>{8})) << platform;
+        auto copies = res.events("desktop");
+        std::erase_if(copies, [](const json& e) { return e["what"] != "clipboard"; });
+        if (platform == "other") {
+            EXPECT_EQ(calls(res, "copy_to_clipboard"), (std::vector<long long>{8}));
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(copies[0]["text"], "https://zarvio.example/store");
+            EXPECT_EQ(copies[0]["frame"], 8);
+        } else {
+            EXPECT_TRUE(calls(res, "copy_to_clipboard").empty());
+            EXPECT_TRUE(copies.empty());
+        }
+        EXPECT_EQ(res.dump["scene"], "room_menu");
+    }
 }
 
 TEST(menu_button, ios_buttons_hidden_off_the_scene_answer_no_tap) {
@@ -435,6 +498,51 @@ INSTANTIATE_TEST_SUITE_P(
                        {"0 pad connect 0", "5 pad down 0 dpright", "8 pad down 0 a"}, {8}, 1, 0, "room_mapa"}),
     [](const auto& info) { return info.param.name; });
 
+// The keyboard moves the pad's highlight: the arrows as the D-pad, Return and Space as A, and the
+// first key used shows the highlight on play. Escape is the exit.
+INSTANTIATE_TEST_SUITE_P(
+    keys, menu_highlight,
+    ::testing::Values(
+        highlight_case{"return_alone_plays", "other", {"6 key down return"}, {6}, 1, 0, "room_mapa"},
+        highlight_case{"space_alone_plays", "other", {"6 key down space"}, {6}, 1, 0, "room_mapa"},
+        highlight_case{"any_key_shows_the_highlight_on_play", "other", {"6 key down down"}, {}, 1, 0, "room_menu"},
+        highlight_case{"right_highlights_exit", "other", {"5 key down right"}, {5}, 0, 1, "room_menu"},
+        highlight_case{"right_then_return_quits", "other", {"5 key down right", "8 key down return"}, {5, 8}, 0, 1,
+                       "quit"},
+        highlight_case{"right_left_then_space_plays", "other",
+                       {"5 key down right", "6 key up right", "7 key down left", "9 key down space"}, {5, 7, 9}, 1, 0,
+                       "room_mapa"},
+        highlight_case{"a_held_arrow_clicks_once", "other", {"5 key down right", "7 key down left"}, {5, 7}, 1, 0,
+                       "room_menu"},
+        highlight_case{"escape_exits_asking_nothing", "other", {"6 key down escape"}, {6}, 0, 0, "quit"},
+        highlight_case{"escape_exits_from_a_lit_play_too", "other", {"5 key down left", "8 key down escape"}, {5, 8},
+                       1, 0, "quit"},
+        highlight_case{"keys_and_the_pad_move_one_highlight", "other",
+                       {"0 pad connect 0", "5 key down right", "8 pad down 0 dpleft", "10 key down return"},
+                       {5, 8, 10}, 1, 0, "room_mapa"},
+        // No exit on iOS: Escape has nothing to press, and right keeps play highlighted.
+        highlight_case{"ios_escape_does_nothing", "ios", {"6 key down escape", "8 key down right"}, {}, 1, 0,
+                       "room_menu"}),
+    [](const auto& info) { return info.param.name; });
+
+// The touch regions live on after the first level, acting as the arrows: on the menu they are
+// no arrows, and a touch there moves no highlight.
+TEST(menu_highlight, a_touch_in_a_region_is_no_arrow_key) {
+    auto dir = temp_dir();
+    fixture_map level;
+    level.at("init_level", 0, 0).at("vk_back", 0, 0);
+    run r(dir);
+    r.progress(level_two_silent).scene_file(level.write(dir, "room2")).frames(30);
+    r.press(5, "escape").release(6, "escape");
+    r.tap(10, 170, 464).tap(14, 48, 464);
+    result res = r.go();
+    ASSERT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(res.dump["scene"], "room_menu");
+    EXPECT_TRUE(clicks(res).empty());
+    EXPECT_EQ(entity_of(res, "btn_play")["image_index"], 0);
+    EXPECT_EQ(entity_of(res, "btn_exit")["image_index"], 0);
+}
+
 // ---- ending
 
 struct ending_case {
@@ -484,6 +592,20 @@ INSTANTIATE_TEST_SUITE_P(taps, ending_button,
                                            ending_case{"at_180", 180, true}, ending_case{"later", 400, true}),
                          [](const auto& info) { return info.param.name; });
 
+// Return or Space press the ending's button as a tap does.
+TEST(ending_button, return_or_space_press_it) {
+    for (std::string k : {"return", "space"}) {
+        run r(temp_dir() / k);
+        r.progress("[dummy]\nnivel = 46\nscore = 50000\nmusica = 1\n").scene("room_final").frames(200);
+        r.press(100, k).release(101, k).press(190, k);
+        result res = r.go();
+        ASSERT_EQ(res.status, 0) << res.err;
+        EXPECT_EQ(frames_of(res, "sound_stop", "name", "snd_bg"), (std::vector<long long>{100, 190})) << k;
+        EXPECT_EQ(res.first_frame("scene", [](const json& e) { return e["name"] == "room_menu"; }), 190) << k;
+        EXPECT_EQ(read_progress(r.save_dir())["nivel"], "1") << k;
+    }
+}
+
 TEST(ending_button, an_early_tap_then_a_ready_one_reset_once_and_the_next_launch_teaches_again) {
     run r(temp_dir());
     r.progress("[dummy]\nnivel = 46\nscore = 50000\nmusica = 1\nnum = 3\n").scene("room_final").frames(200);
@@ -505,3 +627,49 @@ TEST(ending_button, an_early_tap_then_a_ready_one_reset_once_and_the_next_launch
     EXPECT_EQ(scenes(next).at(0).second, "room_instrucciones_1");
     EXPECT_EQ(read_progress(again.save_dir())["num"], "5");
 }
+
+// ---- Escape on every screen: Back where there is a Back, the exit on the title menu, and
+// nothing elsewhere
+
+struct escape_case {
+    std::string scene;
+    std::string after;  // the scene at the end; "quit" when the game quits in the frame of the key
+};
+void PrintTo(const escape_case& c, std::ostream* os) { *os << c.scene; }
+
+class escape_key : public ::testing::TestWithParam<escape_case> {};
+
+TEST_P(escape_key, acts_as_back_or_exit_where_the_screen_has_one) {
+    const auto& c = GetParam();
+    run r(temp_dir());
+    r.progress("[dummy]\nnivel = 3\nmusica = 1\n").scene(c.scene).frames(60);
+    r.press(20, "escape").release(21, "escape");
+    result res = r.go();
+    ASSERT_EQ(res.status, 0) << res.err;
+    if (c.after == "quit") {
+        EXPECT_EQ(calls(res, "quit"), (std::vector<long long>{20}));
+        EXPECT_EQ(res.dump["frame"], 20);
+        EXPECT_EQ(clicks(res), (std::vector<long long>{20}));
+        return;
+    }
+    EXPECT_TRUE(calls(res, "quit").empty());
+    EXPECT_EQ(res.dump["scene"], c.after);
+    auto moves = scenes(res);
+    if (c.after != c.scene) {
+        ASSERT_EQ(moves.size(), 2u);
+        EXPECT_EQ(moves[1], (std::pair<long long, std::string>{20, c.after}));
+    } else {
+        EXPECT_EQ(moves.size(), 1u) << "nothing left " << c.scene;
+        EXPECT_TRUE(clicks(res).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(screens, escape_key,
+                         ::testing::Values(escape_case{"room_instrucciones_1", "room_instrucciones_1"},
+                                           escape_case{"room_instrucciones_2", "room_instrucciones_2"},
+                                           escape_case{"room_instrucciones_3", "room_instrucciones_3"},
+                                           escape_case{"room_menu", "quit"},
+                                           escape_case{"room_mapa", "room_mapa"},
+                                           escape_case{"room3", "room_menu"},
+                                           escape_case{"room_final", "room_final"}),
+                         [](const auto& info) { return info.param.scene; });

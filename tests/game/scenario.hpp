@@ -124,8 +124,10 @@ public:
     }
     run& watch(const std::string& kind) { return arg("--watch", kind); }
     // Developer trace lines on standard error as well.
-    run& verbose() {
-        args_.push_back("--verbose");
+    run& verbose() { return flag("--verbose"); }
+    // An option that takes no value, such as --mute.
+    run& flag(const std::string& name) {
+        args_.push_back(name);
         return *this;
     }
     run& record(const fs::path& file) { return arg("--record", file.string()); }

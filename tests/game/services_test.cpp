@@ -8,9 +8,9 @@ using namespace scenario;
 namespace {
 
 constexpr long long interval = 10800;  // frames between two ticks of the pacing timer
-// The pacing entity is made before frame 0, so its ticks come in these frames (while no
-// advert holds the game).
-constexpr long long first_tick = interval - 1, second_tick = 2 * interval - 1;
+// The pacing entity is made with start-up, in frame 0, so its ticks come in these frames (while
+// no advert holds the game).
+constexpr long long first_tick = interval, second_tick = 2 * interval;
 
 std::vector<long long> frames_of(const result& r, const std::string& event, const std::string& key,
                                  const std::string& value) {
@@ -113,6 +113,23 @@ INSTANTIATE_TEST_SUITE_P(
         pacing_case{"none_at_level_1", "[dummy]\nnivel = 1\n", {{1, "ads loaded"}}, {first_tick + 100}, {}, true}),
     [](const auto& info) { return info.param.name; });
 
+// The pacing entity is made with start-up in frame 0, as the design counts, and like every other
+// timer its first tick comes 10800 frames later: not one frame early for being built before the
+// run's first frame.
+TEST(advert_pacing, the_first_tick_comes_in_frame_10800) {
+    for (long long frames : {interval, interval + 1}) {
+        auto dir = temp_dir() / std::to_string(frames);
+        run r(dir);
+        result res = r.progress(at_level_2).watch("minutos_publi").frames(frames).go();
+        ASSERT_EQ(res.status, 0) << res.err;
+        auto pacing = res.watch("minutos_publi");
+        EXPECT_EQ(pacing.at(0)["timers"][0], interval);  // armed in frame 0: nothing counted yet
+        bool ticked = frames > interval;  // frame 10800 ran
+        EXPECT_EQ(res.dump["globals"]["minutospasados"], ticked) << frames << " frames";
+        EXPECT_EQ(pacing.rbegin()->second["timers"][0], ticked ? interval : 1) << frames << " frames";
+    }
+}
+
 TEST(advert_pacing, a_flag_raised_at_level_1_is_spent_on_the_first_map_visit_at_level_2) {
     auto dir = temp_dir();
     fixture_map level;
@@ -132,6 +149,104 @@ TEST(advert_pacing, a_flag_raised_at_level_1_is_spent_on_the_first_map_visit_at_
     // The level-1 visit leaves the flag and the advert for the first visit at level 2.
     EXPECT_EQ(calls(res, "ads_show"), (std::vector<long long>{maps[1]}));
     EXPECT_EQ(res.dump["globals"]["nivel"], 2);
+}
+
+// ---- the window away
+
+// A script's "focus lost" stands for the window losing the focus: the game holds still (frames
+// pass, nothing moves, no timer counts) until "focus gained", and then goes on where it was.
+TEST(window_away, the_game_holds_still_until_the_window_is_back) {
+    auto dir = temp_dir();
+    run r(dir);
+    r.progress("[dummy]\nnivel = 3\nmusica = 1\n").scene("room_mapa").watch("cartel_level").frames(200);
+    r.input("20 focus lost").input("60 focus gained");
+    result res = r.go();
+    ASSERT_EQ(res.status, 0) << res.err;
+    auto sign = res.watch("cartel_level");
+    EXPECT_EQ(sign.at(19)["timers"][0], 101);
+    EXPECT_EQ(sign.count(40), 0u) << "no frame ran";
+    EXPECT_EQ(sign.at(60)["timers"][0], 100) << "it goes on from where it was, with no burst";
+    // The sign's 120 frames end 40 frames late.
+    EXPECT_EQ(res.first_frame("scene", [](const json& e) { return e["name"] == "room3"; }), 160);
+}
+
+// ---- the sound volumes, beside the progress file
+
+json volumes_of(const result& r) {
+    auto v = r.events("volumes");
+    return v.size() == 1 ? v[0] : json();
+}
+
+std::string file_text(const fs::path& p) {
+    std::stringstream ss;
+    ss << std::ifstream(p).rdbuf();
+    return ss.str();
+}
+
+TEST(volumes, a_first_launch_writes_them_at_full_beside_the_progress_file_and_not_in_it) {
+    auto dir = temp_dir();
+    run r(dir);
+    result res = r.frames(3).go();
+    ASSERT_EQ(res.status, 0) << res.err;
+    auto v = volumes_of(res);
+    EXPECT_EQ(v["music"], 1.0);
+    EXPECT_EQ(v["effects"], 1.0);
+    EXPECT_EQ(v["mute"], false);
+    std::string written = file_text(r.save_dir() / "volume.ini");
+    EXPECT_NE(written.find("[volume]"), std::string::npos) << written;
+    EXPECT_NE(written.find("music = 100"), std::string::npos) << written;
+    EXPECT_NE(written.find("effects = 100"), std::string::npos) << written;
+    auto progress = read_progress(r.save_dir());
+    for (const char* key : {"music", "effects", "volume"}) EXPECT_EQ(progress.count(key), 0u) << key;
+    EXPECT_EQ(progress.size(), 5u) << "num, nivel, score, musica, md5";
+}
+
+struct volume_case {
+    std::string name;
+    std::string file;
+    double music, effects;
+    std::string warning;  // what standard error must name, or "" for no warning
+};
+void PrintTo(const volume_case& c, std::ostream* os) { *os << c.name; }
+
+class volume_file : public ::testing::TestWithParam<volume_case> {};
+
+TEST_P(volume_file, is_read_and_left_as_the_player_wrote_it) {
+    const auto& c = GetParam();
+    auto dir = temp_dir();
+    run r(dir);
+    std::ofstream(r.save_dir() / "volume.ini") << c.file;
+    result res = r.frames(3).go();
+    ASSERT_EQ(res.status, 0) << res.err;
+    auto v = volumes_of(res);
+    EXPECT_DOUBLE_EQ(v["music"].get<double>(), c.music);
+    EXPECT_DOUBLE_EQ(v["effects"].get<double>(), c.effects);
+    if (c.warning.empty()) {
+        EXPECT_EQ(res.err, "");
+    } else {
+        EXPECT_NE(res.err.find("volume.ini"), std::string::npos) << res.err;
+        EXPECT_NE(res.err.find(c.warning), std::string::npos) << res.err;
+    }
+    EXPECT_EQ(file_text(r.save_dir() / "volume.ini"), c.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, volume_file,
+    ::testing::Values(volume_case{"as_set", "[volume]\nmusic = 40\neffects = 0\n", 0.4, 0.0, ""},
+                      volume_case{"a_missing_key_is_full", "[volume]\neffects = 75\n", 1.0, 0.75, ""},
+                      volume_case{"not_a_number", "[volume]\nmusic = loud\neffects = 20\n", 1.0, 0.2, "music = loud"},
+                      volume_case{"above_100", "[volume]\nmusic = 50\neffects = 180\n", 0.5, 1.0, "effects = 180"},
+                      volume_case{"below_0", "[volume]\nmusic = -5\n", 1.0, 1.0, "music = -5"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(volumes, mute_silences_the_launch_and_keeps_the_file) {
+    auto dir = temp_dir();
+    run r(dir);
+    std::ofstream(r.save_dir() / "volume.ini") << "[volume]\nmusic = 30\neffects = 60\n";
+    result res = r.flag("--mute").frames(3).go();
+    ASSERT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(volumes_of(res)["mute"], true);
+    EXPECT_EQ(file_text(r.save_dir() / "volume.ini"), "[volume]\nmusic = 30\neffects = 60\n");
 }
 
 // ---- the placeholder advert

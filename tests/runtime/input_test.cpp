@@ -212,6 +212,50 @@ TEST_F(input, pads_connect_press_and_disconnect) {
     EXPECT_FALSE(in.pad_held(9, pb::a));
 }
 
+// The stick steers as the D-pad: a direction is held while either holds it, and pressed only in
+// the frame the first of them takes it.
+TEST_F(input, the_stick_and_the_d_pad_steer_together) {
+    using pb = rt::pad_button;
+    auto steer = [&] { return std::pair{in.pad_held(0, pb::dpleft), in.pad_pressed(0, pb::dpleft)}; };
+    frame({pad(type::pad_connect, 0), pad(type::pad_down, 0, pb::stickleft)});
+    EXPECT_EQ(steer(), pressed);
+    EXPECT_TRUE(in.pad_held(0, pb::stickleft)) << "the stick is a button of its own too";
+    EXPECT_FALSE(in.pad_held(0, pb::dpright));
+    frame({pad(type::pad_down, 0, pb::dpleft)});
+    EXPECT_EQ(steer(), held) << "the D-pad taking a direction the stick holds is no new press";
+    frame({pad(type::pad_up, 0, pb::stickleft)});
+    EXPECT_EQ(steer(), held) << "the D-pad still holds it";
+    frame({pad(type::pad_up, 0, pb::dpleft)});
+    EXPECT_EQ(steer(), up);
+    frame({pad(type::pad_down, 0, pb::stickright), pad(type::pad_down, 0, pb::stickdown)});
+    EXPECT_TRUE(in.pad_pressed(0, pb::dpright));
+    EXPECT_TRUE(in.pad_held(0, pb::dpdown));
+    EXPECT_FALSE(in.pad_held(0, pb::dpup));
+    EXPECT_FALSE(in.pad_held(1, pb::dpright)) << "only its own pad's";
+}
+
+TEST_F(input, any_press_of_the_keyboard_or_a_pad_and_keys_apart_from_their_regions) {
+    in.add_region({0, 400, 100, 112, rt::key::left});
+    frame();
+    EXPECT_FALSE(in.any_keyboard_press());
+    EXPECT_FALSE(in.any_pad_press());
+    frame({finger_down(1, 50, 450)});
+    EXPECT_TRUE(in.key_pressed(rt::key::left));
+    EXPECT_FALSE(in.keyboard_pressed(rt::key::left)) << "the region acts as the key, it is not the keyboard";
+    EXPECT_FALSE(in.any_keyboard_press());
+    frame({key_down(rt::key::f5)});
+    EXPECT_TRUE(in.any_keyboard_press());
+    EXPECT_TRUE(in.keyboard_pressed(rt::key::f5));
+    frame();
+    EXPECT_FALSE(in.any_keyboard_press()) << "held is not pressed";
+    frame({pad(type::pad_down, 2, rt::pad_button::x)});
+    EXPECT_FALSE(in.any_pad_press()) << "an unplugged pad is not heard";
+    frame({pad(type::pad_connect, 2)});
+    EXPECT_FALSE(in.any_pad_press()) << "plugging a pad in presses nothing";
+    frame({pad(type::pad_down, 2, rt::pad_button::x)});
+    EXPECT_TRUE(in.any_pad_press());
+}
+
 TEST_F(input, quit_is_remembered) {
     frame();
     EXPECT_FALSE(in.quit_requested());

@@ -173,7 +173,8 @@ TEST_F(timers, an_entity_destroyed_by_its_own_timer_runs_no_later_timer) {
 }
 
 // Armed in the creation handler of a scene's entities, or by the scene's start code: the first
-// scene is built at the end of frame -1, a later one at the end of the frame that asked for it.
+// scene is built before frame 0 and counts as made in frame 0, a later one at the end of the
+// frame that asked for it.
 TEST(timers_in_scenes, count_from_the_frame_the_scene_was_built_in) {
     test_world t{timer_kinds};
     std::vector<std::pair<std::string, std::int64_t>> fired;
@@ -198,7 +199,7 @@ TEST(timers_in_scenes, count_from_the_frame_the_scene_was_built_in) {
     };
     t.run(20);
     EXPECT_EQ(fired, (std::vector<std::pair<std::string, std::int64_t>>{
-                         {"first clock 0", 4}, {"second clock 1", 9}, {"second clock 0", 12}}));
+                         {"first clock 0", 5}, {"second clock 1", 9}, {"second clock 0", 12}}));
 }
 
 }  // namespace

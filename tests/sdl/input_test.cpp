@@ -197,6 +197,11 @@ protected:
         ASSERT_NE(j, nullptr) << "the platform should have opened the pad";
         SDL_JoystickSetVirtualButton(j, b, down ? SDL_PRESSED : SDL_RELEASED);
     }
+    void tilt(SDL_JoystickID id, SDL_GameControllerAxis axis, Sint16 value) {
+        auto* j = SDL_JoystickFromInstanceID(id);
+        ASSERT_NE(j, nullptr) << "the platform should have opened the pad";
+        SDL_JoystickSetVirtualAxis(j, axis, value);
+    }
     std::vector<rt::input_event> events() {
         // Virtual pads report on the next update; poll twice so nothing is left in flight.
         auto out = sdl_test::poll_all(p);
@@ -274,6 +279,71 @@ TEST_F(gamepads, buttons_come_as_pad_presses_and_releases_of_their_slot) {
     }
     press(pad, SDL_CONTROLLER_BUTTON_GUIDE, true);
     EXPECT_TRUE(events().empty()) << "buttons the game has no use for";
+}
+
+// The left stick comes as four direction buttons, pushed about half-way over and let go only back
+// inside the dead zone; the right stick is not the game's.
+TEST_F(gamepads, the_left_stick_pushes_directions_past_its_dead_zone) {
+    auto pad = plug();
+    events();
+    using pb = rt::pad_button;
+    struct row {
+        SDL_GameControllerAxis axis;
+        Sint16 value;
+        std::vector<std::pair<type, pb>> expect;
+    };
+    const std::vector<row> rows{
+        {SDL_CONTROLLER_AXIS_LEFTX, -7000, {}},
+        {SDL_CONTROLLER_AXIS_LEFTX, -15000, {}},
+        {SDL_CONTROLLER_AXIS_LEFTX, -20000, {{type::pad_down, pb::stickleft}}},
+        {SDL_CONTROLLER_AXIS_LEFTX, -9000, {}},
+        {SDL_CONTROLLER_AXIS_LEFTX, -7000, {{type::pad_up, pb::stickleft}}},
+        {SDL_CONTROLLER_AXIS_LEFTX, 32767, {{type::pad_down, pb::stickright}}},
+        {SDL_CONTROLLER_AXIS_LEFTX, -32768, {{type::pad_up, pb::stickright}, {type::pad_down, pb::stickleft}}},
+        {SDL_CONTROLLER_AXIS_LEFTX, 0, {{type::pad_up, pb::stickleft}}},
+        {SDL_CONTROLLER_AXIS_LEFTY, -30000, {{type::pad_down, pb::stickup}}},
+        {SDL_CONTROLLER_AXIS_LEFTY, 30000, {{type::pad_up, pb::stickup}, {type::pad_down, pb::stickdown}}},
+        {SDL_CONTROLLER_AXIS_RIGHTX, -30000, {}},
+        {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000, {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.axis) + " to " + std::to_string(r.value));
+        tilt(pad, r.axis, r.value);
+        std::vector<std::pair<type, pb>> got;
+        for (const auto& e : events()) {
+            EXPECT_EQ(e.slot, 0);
+            got.emplace_back(e.what, e.button);
+        }
+        EXPECT_EQ(got, r.expect);
+    }
+    unplug(pad);
+    events();
+    auto again = plug();
+    events();
+    tilt(again, SDL_CONTROLLER_AXIS_LEFTY, 30000);
+    auto got = events();
+    ASSERT_EQ(got.size(), 1u) << "a pad plugged into a freed slot starts centred";
+    EXPECT_EQ(got[0].button, pb::stickdown);
+}
+
+// A pad SDL has no mapping of its own for is described in the data folder's mapping database,
+// read when the pads are first looked for.
+TEST(pad_mappings, the_data_folders_database_is_read_with_the_pads) {
+    sdl_test::scratch_data data;
+    const char* guid = "03000000d00d00000000000000000000";
+    data.write_file("gamecontrollerdb.txt", "# made up for this test\n" + std::string(guid) +
+                                                ",Scratch Pad,a:b0,b:b1,dpleft:h0.8,dpright:h0.2,leftx:a0,"
+                                                "lefty:a1,platform:Linux,\n");
+    rt::sdl::platform p(data.options(false), data.sprites());
+    auto mapping = [&] {
+        char* m = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));
+        std::string out = m ? m : "";
+        SDL_free(m);
+        return out;
+    };
+    p.begin_frame().rect(0, 0, 10, 10, rt::white, 1);
+    p.end_frame();
+    EXPECT_NE(mapping().find("Scratch Pad"), std::string::npos) << mapping();
 }
 
 }  // namespace

@@ -454,9 +454,21 @@ std::vector<format_case> other_formats() {
     };
 }
 
-void expect_tone(const heard& h, const format_case& c, std::size_t frames) {
+// What the device is sent for a sample of a sound playing alone: the mixer's headroom, and
+// nothing of the limiter, which one sound never reaches.
+std::int16_t at_device(std::int16_t v) {
+    rt::sdl::mix_bus bus;
+    float sum = 0;
+    bus.add(&sum, &v, 1, false);
+    std::int16_t out = 0;
+    bus.finish(&sum, &out, 1);
+    return out;
+}
+
+// `scale` is 1 for a file's own samples, the mixer's headroom for what reaches the device.
+void expect_tone(const heard& h, const format_case& c, std::size_t frames, double scale = 1) {
     EXPECT_NEAR(double(h.frames), double(frames), 0.01 * double(frames) + 60);
-    EXPECT_NEAR(h.peak, c.amplitude, 0.08 * c.amplitude);
+    EXPECT_NEAR(h.peak, c.amplitude * scale, 0.08 * c.amplitude * scale);
     EXPECT_NEAR(h.hz, c.hz, 0.02 * c.hz);
 }
 
@@ -503,9 +515,9 @@ TEST_F(audio, what_plays_reaches_the_device) {
     EXPECT_GT(loud, 1000) << samples.size() << " samples written";
 }
 
-// Sounds playing together add up, and where they add up past the loudest sample they stay there
-// rather than wrapping round to the other side.
-TEST_F(audio, sounds_together_add_up_and_stop_at_the_loudest) {
+// Sounds playing together add up with headroom, and where they would still go past the ceiling
+// the limiter holds them under it: nothing reaches full scale, nothing wraps round.
+TEST_F(audio, sounds_together_add_up_and_stay_under_full_scale) {
     constexpr int level = 25000;
     data.write_file("sounds/snd_level.wav",
                     wav(1, 1, rate, 16, samples_of(sample_kind::s16, 1, rate / 4, [](int) { return level / 32767.0; })));
@@ -520,9 +532,41 @@ TEST_F(audio, sounds_together_add_up_and_stop_at_the_loudest) {
         EXPECT_TRUE(within(2000ms, s, [&] { return !s.is_playing("snd_level"); })) << "never ended";
     }
     auto heard = samples_in(out);
-    EXPECT_GT(std::count(heard.begin(), heard.end(), std::int16_t(32767)), rate / 5) << "two at once did not reach the top";
-    auto other = std::find_if(heard.begin(), heard.end(), [](std::int16_t v) { return v != 0 && v != level && v != 32767; });
-    EXPECT_TRUE(other == heard.end()) << "came out as " << *other;
+    using bus = rt::sdl::mix_bus;
+    const int one = std::lround(level * bus::headroom / 32768.0 * 32767.0);
+    const int ceiling = std::lround(bus::ceiling * 32767.0);
+    ASSERT_GT(2 * one, ceiling) << "the test wants two that would go over the ceiling";
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), std::int16_t(32767)), 0) << "reached full scale";
+    auto top = *std::max_element(heard.begin(), heard.end());
+    EXPECT_LE(top, ceiling);
+    EXPECT_GE(top, ceiling - 1) << "two at once are held at the ceiling, not below it";
+    EXPECT_GT(std::count(heard.begin(), heard.end(), top), rate / 5);
+    EXPECT_TRUE(std::all_of(heard.begin(), heard.end(), [](std::int16_t v) { return v >= 0; })) << "wrapped round";
+}
+
+// The player's volumes reach the device: the music at its own, every other sound at the effects'.
+TEST_F(audio, the_volumes_turn_the_music_and_the_effects_down_apart) {
+    constexpr int level = 20000;
+    auto flat = samples_of(sample_kind::s16, 1, rate / 4, [](int) { return level / 32767.0; });
+    data.write_file("sounds/snd_level.wav", wav(1, 1, rate, 16, flat));
+    for (bool music : {false, true}) {
+        SCOPED_TRACE(music ? "music" : "effects");
+        auto out = data.dir() / (music ? "music.raw" : "effects.raw");
+        {
+            disk_driver disk(out);
+            rt::sdl::audio_sound s(sounds());
+            s.set_volumes(music ? 0.5f : 0.0f, music ? 0.0f : 0.25f);
+            s.allow_open();
+            s.play("snd_level", music);  // a loop is the music
+            if (s.silent()) GTEST_SKIP() << "no disk audio driver";
+            if (music) play_on(s, 300ms);
+            else EXPECT_TRUE(within(2000ms, s, [&] { return !s.is_playing("snd_level"); })) << "never ended";
+        }
+        auto heard = samples_in(out);
+        int want = int(std::lround(level * rt::sdl::mix_bus::headroom * (music ? 0.5 : 0.25) / 32768.0 * 32767.0));
+        EXPECT_GT(std::count(heard.begin(), heard.end(), std::int16_t(want)), rate / 5) << "want " << want;
+        EXPECT_TRUE(std::all_of(heard.begin(), heard.end(), [&](std::int16_t v) { return v == 0 || v == want; }));
+    }
 }
 
 TEST_F(audio, one_shots_of_other_formats_reach_the_device_converted) {
@@ -538,7 +582,7 @@ TEST_F(audio, one_shots_of_other_formats_reach_the_device_converted) {
             if (s.silent()) GTEST_SKIP() << "no disk audio driver";
             EXPECT_TRUE(within(3000ms, s, [&] { return !s.is_playing("snd_other"); })) << "never ended";
         }
-        expect_tone(listen(samples_in(out)), c, c.frames);
+        expect_tone(listen(samples_in(out)), c, c.frames, rt::sdl::mix_bus::headroom);
     }
 }
 
@@ -562,10 +606,11 @@ TEST_F(audio, a_loop_streams_on_past_the_end_of_its_file_seamlessly) {
         play_on(s, 60ms);
     }
     auto heard = samples_in(out);
-    auto start = std::find(heard.begin(), heard.end(), ramp_at(0));
+    auto start = std::find(heard.begin(), heard.end(), at_device(ramp_at(0)));
     ASSERT_NE(start, heard.end()) << "the ramp never came out";
     std::size_t same = 0;
-    while (start + std::ptrdiff_t(same) != heard.end() && start[std::ptrdiff_t(same)] == ramp_at(int(same))) ++same;
+    while (start + std::ptrdiff_t(same) != heard.end() && start[std::ptrdiff_t(same)] == at_device(ramp_at(int(same))))
+        ++same;
     EXPECT_GT(same, rt::sdl::audio_sound::music_ahead + 5 * ramp_frames) << "it broke off after " << same << " samples";
     // Where it broke off it was stopped: silence from there on.
     EXPECT_TRUE(std::all_of(start + std::ptrdiff_t(same), heard.end(), [](std::int16_t v) { return v == 0; }))
@@ -600,10 +645,11 @@ TEST_F(audio, ogg_one_shots_and_loops_reach_the_device) {
         if (looping) {
             EXPECT_GT(h.frames, 2u * file_frames) << "it did not go on past its end";
             EXPECT_LT(h.longest_hush, 8u) << "a gap where it starts over";
-            EXPECT_NEAR(h.peak, loop.amplitude, 0.08 * loop.amplitude);
+            EXPECT_NEAR(h.peak, loop.amplitude * rt::sdl::mix_bus::headroom,
+                        0.08 * loop.amplitude * rt::sdl::mix_bus::headroom);
             EXPECT_NEAR(h.hz, loop.hz, 0.02 * loop.hz);
         } else {
-            expect_tone(h, once, file_frames);
+            expect_tone(h, once, file_frames, rt::sdl::mix_bus::headroom);
         }
     }
 }

@@ -47,6 +47,15 @@ TEST_F(window, opens_at_the_picture_size_and_scales_when_resized) {
     EXPECT_EQ(pic.at(5, 300), (rt::color{10, 20, 30}));
 }
 
+// The sound server and the desktop list the game under its own name (its window's title,
+// "Zarvio"), not SDL's.
+TEST_F(window, names_the_application_after_the_game) {
+    const char* name = SDL_GetHint(SDL_HINT_APP_NAME);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::string(name), data.options(false).title);
+    EXPECT_EQ(rt::sdl::platform_options{}.title, "Zarvio");
+}
+
 TEST_F(window, appears_with_the_first_frame_that_draws_something) {
     auto* w = the_window();
     ASSERT_NE(w, nullptr);

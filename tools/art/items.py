@@ -246,6 +246,11 @@ def go():
     return banner("GO!", (P.GREEN_1, P.GREEN_2, P.GREEN_0), 12, [P.GOLD_2, P.GOLD_2, P.GOLD_1, P.ORANGE])
 
 
+def paused():
+    """What a desktop shows over the frozen game while its window is away."""
+    return banner("PAUSED", (P.BLUE_1, P.BLUE_2, P.BLUE_0), 7, [P.WHITE, P.SKY, P.CYAN])
+
+
 # -- level sign --------------------------------------------------------------------------------
 
 def _board(cv, x0, y0, x1, y1):

@@ -70,6 +70,7 @@ def _sprites():
         S("spr_coin", items.coin_bit, [4, 4], [2, 2, 6, 6], 0.5),
         S("spr_ready", lambda: [items.ready()], [210, 60], [0, 0, 420, 120], 0),
         S("spr_go", lambda: [items.go()], [210, 60], [0, 0, 420, 120], 0),
+        S("spr_pausa", lambda: [items.paused()], [210, 60], [0, 0, 420, 120], 0),
         S("spr_cartel_level", items.cartel_level, [90, 40], [0, 0, 180, 80], 0, columns=8, kind="cartel_level"),
         S("spr_btn_izq", lambda: [items.arrow_button("left")], [40, 40], [0, 0, 80, 80], 0, kind="btn_izq"),
         S("spr_btn_der", lambda: [items.arrow_button("right")], [40, 40], [0, 0, 80, 80], 0, kind="btn_der"),
@@ -90,6 +91,10 @@ def _sprites():
         S("spr_instrucciones_1", lambda: [ui.help_touch()], [0, 0], [0, 0, 910, 512], 0, kind="instrucciones"),
         S("spr_instrucciones_2", lambda: [ui.help_keys()], [0, 0], [0, 0, 910, 512], 0),
         S("spr_instrucciones_3", lambda: [ui.help_goal()], [0, 0], [0, 0, 910, 512], 0),
+        # ... and on a desktop, where the keys come first and Enter moves on
+        S("spr_instrucciones_pc_1", lambda: [ui.help_keys(True)], [0, 0], [0, 0, 910, 512], 0),
+        S("spr_instrucciones_pc_2", lambda: [ui.help_touch(True)], [0, 0], [0, 0, 910, 512], 0),
+        S("spr_instrucciones_pc_3", lambda: [ui.help_goal(True)], [0, 0], [0, 0, 910, 512], 0),
         S("spr_final", ui.final, [0, 0], [0, 0, 910, 512], 0, kind="final"),
     ]
     # monsters and devices: centred origins (but for a few), boxes a little inside the drawing

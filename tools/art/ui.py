@@ -134,8 +134,14 @@ def _title(cv, s):
     lettering(cv, s, W // 2, 62, 4, [P.GOLD_2, P.GOLD_1], shadow=3, thickness=2, highlight=P.CREAM)
 
 
-def _footer(cv):
-    outlined_text(cv, "TAP TO CONTINUE", W // 2, 484, P.CREAM, 3, center=True)
+# A phone is tapped; a desktop player is told the key first. The game writes a pad's button
+# after the footer, so the footer's right end is kept in the game too (instrucciones.hpp).
+PHONE_FOOTER = "TAP TO CONTINUE"
+DESKTOP_FOOTER = "PRESS ENTER OR TAP"
+
+
+def _footer(cv, desktop):
+    outlined_text(cv, DESKTOP_FOOTER if desktop else PHONE_FOOTER, W // 2, 484, P.CREAM, 3, center=True)
 
 
 def _keycap(cv, x, y, w, h, label_pts=None, label=None):
@@ -155,7 +161,7 @@ def _arrow_pts(cx, cy, d, size=9):
     return poly([(cx, cy - size), (cx - size, cy + 1), (cx + size, cy + 1)]) + box(cx - 3, cy, cx + 3, cy + size)
 
 
-def help_touch():
+def help_touch(desktop=False):
     cv = _screen_base()
     _title(cv, "TOUCH CONTROLS")
     # a phone screen drawn inside the help screen, with the pads where the game puts them
@@ -193,26 +199,31 @@ def help_touch():
     for (x0, y0, x1, y1) in ((200, 365, sx0 + 44, sy1 - 30), (720, 365, sx1 - 30, sy1 - 30)):
         for (x, y) in stroke(x0, y0, x1, y1, 2):
             cv.set(x, y, P.CREAM)
-    _footer(cv)
+    if desktop:
+        # a computer shows the pads only to a player who plays by touch or the mouse
+        outlined_text(cv, "THE PADS SHOW WHEN", W // 2, 390, P.SKY, 2, center=True)
+        outlined_text(cv, "YOU TOUCH OR CLICK", W // 2, 412, P.SKY, 2, center=True)
+    _footer(cv, desktop)
     return cv
 
 
-def help_keys():
+def help_keys(desktop=False):
     cv = _screen_base()
     _title(cv, "KEYS AND GAMEPAD")
     # keyboard block
-    kx, ky = 90, 120
+    kx, ky = 70, 112
     _keycap(cv, kx + 60, ky, 52, 44, _arrow_pts(kx + 86, ky + 21, "up"))
     _keycap(cv, kx, ky + 54, 52, 44, _arrow_pts(kx + 26, ky + 75, "left"))
     _keycap(cv, kx + 60, ky + 54, 52, 44)   # down does nothing in the game: a blank cap
     _keycap(cv, kx + 120, ky + 54, 52, 44, _arrow_pts(kx + 146, ky + 75, "right"))
-    _keycap(cv, kx + 10, ky + 120, 152, 44, label="BACKSPACE")
-    tx = 300
-    outlined_text(cv, "LEFT / RIGHT: MOVE", tx, ky + 10, P.WHITE, 2)
-    outlined_text(cv, "UP: JUMP", tx, ky + 40, P.WHITE, 2)
-    outlined_text(cv, "UP AGAIN IN THE AIR:", tx, ky + 64, P.SKY, 2)
-    outlined_text(cv, "DOUBLE JUMP", tx, ky + 86, P.SKY, 2)
-    outlined_text(cv, "BACKSPACE: BACK", tx, ky + 134, P.WHITE, 2)
+    _keycap(cv, kx + 10, ky + 120, 152, 44, label="SPACE")
+    tx = 252
+    outlined_text(cv, "ARROWS OR A / D: MOVE", tx, ky + 4, P.WHITE, 2)
+    outlined_text(cv, "UP, SPACE, W OR Z: JUMP", tx, ky + 30, P.WHITE, 2)
+    outlined_text(cv, "AGAIN IN THE AIR:", tx, ky + 54, P.SKY, 2)
+    outlined_text(cv, "DOUBLE JUMP", tx, ky + 76, P.SKY, 2)
+    outlined_text(cv, "ESC OR BACKSPACE: BACK", tx, ky + 110, P.WHITE, 2)
+    outlined_text(cv, "ENTER: PLAY, GO ON", tx, ky + 136, P.WHITE, 2)
     # gamepad block
     gx, gy = 560, 140
     pad = rounded(gx, gy, gx + 280, gy + 130, 50)
@@ -222,9 +233,9 @@ def help_keys():
     for (bx, by, col, lab) in ((gx + 218, gy + 72, P.GREEN_2, "A"), (gx + 244, gy + 46, P.RED_2, "B")):
         part(cv, oval(bx - 0.5, by - 0.5, 13, 13), col, P.CREAM, P.INK if col == P.RED_2 else P.GREEN_1, 1, 2)
         small_text(cv, lab, bx - 4, by - 7, P.INK, 2)
-    outlined_text(cv, "D-PAD: MOVE", 575, 300, P.WHITE, 2)
-    outlined_text(cv, "A: JUMP  (TWICE: DOUBLE JUMP)", 575, 326, P.WHITE, 2)
-    outlined_text(cv, "B: BACK", 575, 352, P.WHITE, 2)
+    outlined_text(cv, "STICK OR D-PAD: MOVE", 560, 300, P.WHITE, 2)
+    outlined_text(cv, "A: JUMP  (TWICE: DOUBLE JUMP)", 560, 326, P.WHITE, 2)
+    outlined_text(cv, "B: BACK", 560, 352, P.WHITE, 2)
     # the double jump, shown: two hops with a puff under the second
     for (i, (x, y)) in enumerate(((120, 380), (200, 330), (280, 300))):
         bot = hero.jump_frames()[0] if i else hero.idle_frames()[0]
@@ -233,11 +244,11 @@ def help_keys():
         for (x, y) in stroke(x0, y0, x1, y1, 1):
             if (x + y) % 4 < 2:
                 cv.set(x, y, P.CREAM)
-    _footer(cv)
+    _footer(cv, desktop)
     return cv
 
 
-def help_goal():
+def help_goal(desktop=False):
     cv = _screen_base()
     _title(cv, "THE GOAL")
     coin = items.moneda()
@@ -269,7 +280,7 @@ def help_goal():
     outlined_text(cv, "FALL THROUGH THE FLOOR", 320, 320, P.WHITE, 2)
     outlined_text(cv, "TO COME BACK FROM THE TOP", 320, 344, P.WHITE, 2)
     outlined_text(cv, "LAVA AND SAWS ARE DEADLY: JUMP OVER!", 320, 392, P.SKY, 2)
-    _footer(cv)
+    _footer(cv, desktop)
     return cv
 
 

@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
         rt::world w(kinds, sprites, quiet);
         rt::quiet_services svc;
         zv::launch l;
-        rt::game g(w, cfg, l, {&svc, &svc, &svc, &svc});
+        rt::game g(w, cfg, l, {&svc, &svc, &svc, &svc, &svc});
         w.set_game(g);
         w.trace_entities(false);
         g.v.vivo = g.v.estado = 1;

@@ -18,7 +18,23 @@ import sys
 import wave
 
 RATE = 22050
-PEAK = 10 ** (-3 / 20.0)      # every file is normalised to -3 dBFS
+PEAK = 10 ** (-3 / 20.0)      # no file peaks above -3 dBFS
+
+# How loud each sound is against the music, in dB of short-term loudness (the RMS of its loudest
+# 50 ms). The music sets the level (its peak at -3 dBFS); a sound is turned down to its place here,
+# never up past -3 dBFS. The jump and the coin come many times a minute, so they sit just above
+# the music; a death, the banners and the lever's blast stand out more; a click is small.
+LOUDNESS_WINDOW = 0.05        # seconds
+BALANCE = {
+    "snd_salto": 1.0,
+    "snd_recoger_moneda": 2.0,
+    "snd_mostruo_coge_moneda": 1.0,
+    "snd_click": 0.0,
+    "snd_muerte": 3.0,
+    "snd_ready": 2.0,
+    "snd_go": 2.0,
+    "snd_explosion": 3.0,
+}
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 
@@ -106,6 +122,22 @@ def normalise(samples, peak=PEAK):
     top = max(abs(s) for s in samples) or 1.0
     g = peak / top
     return [s * g for s in samples]
+
+
+def loudness(samples):
+    """The RMS of the loudest window, in dB of full scale."""
+    win = int(RATE * LOUDNESS_WINDOW)
+    best = 0.0
+    for i in range(0, max(1, len(samples) - win), win // 2):
+        seg = samples[i:i + win]
+        best = max(best, math.sqrt(sum(v * v for v in seg) / len(seg)))
+    return 20 * math.log10(best) if best > 0 else -999
+
+
+def balance(samples, music_loudness, offset):
+    """Turns a sound (already at the -3 dBFS peak) down to `offset` dB above the music."""
+    g = 10 ** ((music_loudness + offset - loudness(samples)) / 20.0)
+    return [v * min(1.0, g) for v in samples]
 
 
 def fade_edges(samples, ms=3):
@@ -450,7 +482,8 @@ def check(name, samples):
     peak = max(abs(s) for s in samples)
     db = 20 * math.log10(peak) if peak > 0 else -999
     bad = sum(1 for s in samples if s != s or abs(s) > 1.0)
-    line = "%-26s %6.2f s  peak %6.2f dBFS  bad samples %d" % (name, len(samples) / RATE, db, bad)
+    line = "%-26s %6.2f s  peak %6.2f dBFS  loudest %6.2f dBFS  bad samples %d" % (
+        name, len(samples) / RATE, db, loudness(samples), bad)
     if name == "snd_bg":
         # the jump from the last sample to the first, against the usual step between neighbours
         steps = [abs(samples[i + 1] - samples[i]) for i in range(len(samples) - 1)]
@@ -467,12 +500,13 @@ def main(argv=None):
     ap.add_argument("--check", action="store_true", help="print level, length and seam facts")
     ap.add_argument("--only", nargs="*")
     args = ap.parse_args(argv)
+    music_loudness = loudness(bg())
     for name, fn in SOUNDS.items():
         if args.only and name not in args.only:
             continue
         samples = fn()
         if name != "snd_bg":
-            samples = normalise(samples)
+            samples = balance(normalise(samples), music_loudness, BALANCE[name])
         path = os.path.join(args.out, name + ".wav")
         write_wav(path, samples)
         if args.check:
