@@ -24,6 +24,7 @@ import enemies  # noqa: E402
 import font  # noqa: E402
 import hero  # noqa: E402
 import items  # noqa: E402
+import markers  # noqa: E402
 import tiles  # noqa: E402
 import ui  # noqa: E402
 from pixel import Canvas, sheet  # noqa: E402
@@ -98,7 +99,11 @@ def _sprites():
         fs = enemies.frames(kind)
         w, h = fs[0].w, fs[0].h
         out.append(S("spr_" + kind, build, [w // 2, h // 2], enemies.bbox(kind), speed,
-                     columns=16 if len(fs) > 16 else 0, kind=None if kind == "marcador" else kind))
+                     columns=16 if len(fs) > 16 else 0, kind=kind))
+    # markers: editor pictures only, hidden in play
+    for kind, build in markers.KINDS.items():
+        half = markers.SIZE // 2
+        out.append(S("spr_" + kind, build, [half, half], [0, 0, markers.SIZE, markers.SIZE], 0, kind=kind))
     return out
 
 
@@ -192,6 +197,7 @@ def main(argv=None):
     objs = [(s.kind, s.frames()[0]) for s in sprites if s.kind and s.name not in
             ("spr_solidos", "spr_roca", "spr_jumpthru", "spr_enemigo_lava")]
     objs += [("init_level", _editor_icon("init_level")), ("vk_back", _editor_icon("vk_back"))]
+    objs += [(kind, build()) for kind, build in markers.EDITOR_ICONS.items()]
     tiles_json = []
     for i, (kind, f) in enumerate(objs):
         _write(os.path.join(out, "tilesets", "objects", kind + ".png"), f.png_bytes(), written)
