@@ -8,6 +8,6 @@ void enemigo_1::on_create(game& g) { start_walking(g, *this, row); }
 
 void enemigo_1::on_update(game& g) { walk(g, *this, row); }
 
-void enemigo_1::at_control_point(game& g, rt::entity&) { choose(g, *this, row); }
+void enemigo_1::at_control_point(game& g, rt::entity&) { heed_control_point(g, *this, row); }
 
 }  // namespace zv

@@ -11,6 +11,6 @@ void enemigo_2::on_create(game& g) {
 
 void enemigo_2::on_update(game& g) { walk(g, *this, row); }
 
-void enemigo_2::at_control_point(game&, rt::entity&) { turn(*this, row); }
+void enemigo_2::at_control_point(game& g, rt::entity&) { heed_control_point(g, *this, row); }
 
 }  // namespace zv

@@ -243,14 +243,15 @@ bool guarded(const walker& w, const walker_variant& v) {
     }
     return false;
 }
-}  // namespace
 
+// Once a visit: h becomes -h.
 void turn(walker& w, const walker_variant& v) {
     if (guarded(w, v) || w.tocando) return;
     w.tocando = true;
     w.head(-w.hspeed);
 }
 
+// Once a visit: a new direction, or a jump.
 void choose(game& g, walker& w, const walker_variant& v, double own_speed) {
     if (guarded(w, v) || w.tocando) return;
     w.tocando = true;
@@ -272,6 +273,14 @@ void choose(game& g, walker& w, const walker_variant& v, double own_speed) {
     }
 }
 
-void reverse(walker& w) { w.head(-w.hspeed); }
+}  // namespace
+
+void heed_control_point(game& g, walker& w, const walker_variant& v, double own_speed) {
+    switch (v.rule) {
+        case cp_rule::turn: turn(w, v); break;
+        case cp_rule::choice: choose(g, w, v, own_speed); break;
+        case cp_rule::reverse: w.head(-w.hspeed); break;  // every frame of contact, no latch
+    }
+}
 
 }  // namespace zv

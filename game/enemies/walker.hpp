@@ -32,12 +32,10 @@ double start_walking(rt::game& g, walker& w, const walker_variant& v);
 // The walker update: the steps of the kind's row, in their order.
 void walk(rt::game& g, walker& w, const walker_variant& v);
 
-// The control-point rules, run by the kind's contact handler for its control point, once for
-// each control point it overlaps, after the frame's built-in motion.
-void turn(walker& w, const walker_variant& v);
-// `own_speed` is the speed a kind whose choice keeps its own speed (enemigo_4's hs) turns at.
-void choose(rt::game& g, walker& w, const walker_variant& v, double own_speed = 0);
-void reverse(walker& w);
+// The rule of the kind's row at one of its control points (turn, choice or reverse), run by the
+// kind's contact handler once for each control point it overlaps, after the built-in motion.
+// `own_speed` is the speed a kind whose choice keeps its own speed (enemigo_4's hs) goes at.
+void heed_control_point(rt::game& g, walker& w, const walker_variant& v, double own_speed = 0);
 
 // The pixel loop (step X) as the design words it: one overlap test per pixel, |v| of them a frame.
 // The walker update computes the same positions at a cost that does not grow with the speed;

@@ -26,7 +26,8 @@ namespace walk_steps {
 using set = unsigned;
 inline constexpr set B = 1u << 0;   // first edge bounce: a front past a side edge is put back by |h| once, and reverses
 inline constexpr set W = 1u << 1;   // wrap: from y 608 or lower back to y -32, still falling
-inline constexpr set P = 1u << 2;   // push-back: out of walls (3-pixel probes) and past side edges by |h| a step, then reverse
+inline constexpr set P = 1u << 2;   // push-back: out of walls (3-pixel probes) and past side edges by |h| a step, then reverse;
+                                    // and never carried into solidos or roca by the built-in motion (stop_at_terrain in walker.cpp says why)
 inline constexpr set L = 1u << 3;   // latch release: off every control point of its kind, tocando is cleared
 inline constexpr set G1 = 1u << 4;  // ground test 1 pixel below: land if falling; start falling if nothing is there
 inline constexpr set G3 = 1u << 5;  // ground test 3 pixels below

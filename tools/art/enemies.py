@@ -770,8 +770,8 @@ BBOX = {
 
 # The ground walkers stand on the bottom edge of their box and turn by mirroring. So their boxes
 # reach down to the feet (higher, and a walker would stand sunk into the floor) and lie evenly
-# about the centre (else a turn moves the box, and a walker that has just turned away from a
-# wall finds it again with its other side).
+# about the centre (so that a turn does not shift the box, and the walls and edges a walker
+# turns at stop it at the same distance facing either way).
 WALKERS = {
     "enemigo_1", "enemigo_2", "enemigo_3", "enemigo_4", "enemigo_6", "enemigo_7", "enemigo_8", "enemigo_12",
     "enemigo_sierra", "enemigo_gallina", "enemigo_tortuguita", "enemigo_egipcio", "enemigo_zombie", "enemigo_rata",
