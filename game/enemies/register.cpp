@@ -70,7 +70,7 @@ void register_enemy_kinds(rt::kind_registry& r) {
     // free movers
 
     // spawners, projectiles and lava
-    r.add<timer_barriles>();
+    r.add<timer_barriles>().fixed();
     add_walker<enemigo_barril>(r).contact("punto_de_control_barril_destroy", &enemigo_barril::at_destroy_marker);
     add_monster<plain>(r, "enemigo_lava").sprite("spr_enemigo_lava").fixed().depth(depth::lava);
 }
