@@ -73,10 +73,13 @@ template <class F> bool broad_phase::query(const kind_info& k, const box& b, F&&
     if (grid_stale(l)) build(l);
     grid& g = l.g;
     if (g.cols == 0) return false;
-    int c0 = static_cast<int>(std::floor((b.left - g.x0) / g.cell));
-    int c1 = static_cast<int>(std::floor((b.right - g.x0) / g.cell));
-    int r0 = static_cast<int>(std::floor((b.top - g.y0) / g.cell));
-    int r1 = static_cast<int>(std::floor((b.bottom - g.y0) / g.cell));
+    // The cell of a coordinate, held to one cell beyond the grid before it becomes a whole
+    // number: a box may reach far past any int (the path of something that has fallen for hours).
+    auto cell_of = [&](double v, double origin, int count) {
+        return static_cast<int>(std::clamp(std::floor((v - origin) / g.cell), -1.0, double(count)));
+    };
+    int c0 = cell_of(b.left, g.x0, g.cols), c1 = cell_of(b.right, g.x0, g.cols);
+    int r0 = cell_of(b.top, g.y0, g.rows), r1 = cell_of(b.bottom, g.y0, g.rows);
     if (c1 < 0 || r1 < 0 || c0 >= g.cols || r0 >= g.rows) return false;
     c0 = std::max(c0, 0);
     r0 = std::max(r0, 0);

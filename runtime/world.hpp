@@ -136,6 +136,9 @@ public:
     // The first such entity in creation order, or null.
     entity* instance_place(const entity& e, double px, double py, const kind_info& k) const;
     bool point_in(const kind_info& k, double px, double py) const;
+    // Every live entity of kind k whose collision box overlaps b, in creation order: what lies
+    // along a path, found in one query rather than a test at every step.
+    void overlapping(const kind_info& k, const box& b, std::vector<entity*>& out) const { phase_.overlapping(k, b, out); }
     // Distance from e's collision box to a point; 0 inside.
     static double distance_to_point(const entity& e, double px, double py);
 

@@ -4,15 +4,8 @@
 
 namespace zv {
 
-void enemigo_7::on_create(game& g) {
-    bool right = g.w.rng().whole(1) == 1;
-    hspeed = right ? walk_speed : -walk_speed;
-    image_xscale = right ? 1 : -1;
-}
+void enemigo_7::on_create(game& g) { start_walking(g, *this, row); }
 
-void enemigo_7::reverse(game&, rt::entity&) {
-    hspeed = -hspeed;
-    image_xscale = hspeed > 0 ? 1 : -1;
-}
+void enemigo_7::at_control_point(game& g, rt::entity&) { heed_control_point(g, *this, row); }
 
 }  // namespace zv

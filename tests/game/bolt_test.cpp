@@ -66,7 +66,6 @@ struct bolt_case {
     long long last_frame_drawn;  // the trip starts in frame 0
 };
 
-}  // namespace
 
 class bolt : public ::testing::TestWithParam<bolt_case> {};
 
@@ -111,3 +110,5 @@ TEST_P(bolt, is_drawn_over_the_scene_for_as_long_as_the_trip_says) {
 INSTANTIATE_TEST_SUITE_P(both_ways, bolt,
                          ::testing::Values(bolt_case{"teletransportador_1", 55}, bolt_case{"teletransportador_2", 119}),
                          [](const auto& info) { return std::string("from_") + info.param.start_on; });
+
+}  // namespace

@@ -3,6 +3,8 @@
 
 using namespace scenario;
 
+// Everything here is this file's own: names of cases and helpers must not meet another
+// file's in the test program.
 namespace {
 
 constexpr double floor_y = 400;
@@ -13,8 +15,6 @@ std::vector<json> creates(const result& r, const std::string& kind) {
         if (e["kind"] == kind) out.push_back(e);
     return out;
 }
-
-}  // namespace
 
 TEST(coins, an_untouched_coin_is_worth_1000_and_bursts) {
     auto dir = temp_dir();
@@ -186,3 +186,5 @@ TEST(coin_bits, rise_85_to_150_pixels_before_falling) {
         EXPECT_LE(st.first - st.second, 155) << id;
     }
 }
+
+}  // namespace

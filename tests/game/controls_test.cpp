@@ -3,6 +3,8 @@
 
 using namespace scenario;
 
+// Everything here is this file's own: names of cases and helpers must not meet another
+// file's in the test program.
 namespace {
 
 constexpr double floor_y = 400;
@@ -27,8 +29,6 @@ std::string action_of(const std::map<long long, json>& w, long long from, long l
     if (dx > 0) return "right";
     return "none";
 }
-
-}  // namespace
 
 class touch_regions : public ::testing::TestWithParam<touch_case> {};
 
@@ -279,3 +279,5 @@ TEST(touch_pads, the_way_of_playing_carries_over_to_the_next_attempt) {
     EXPECT_EQ(w.at(10)["vars"]["shown"], false);
     EXPECT_EQ(w.at(restart + 1)["vars"]["shown"], false);
 }
+
+}  // namespace

@@ -5,6 +5,8 @@
 
 using namespace scenario;
 
+// Everything here is this file's own: names of cases and helpers must not meet another
+// file's in the test program.
 namespace {
 
 constexpr double floor_y = 400;
@@ -31,8 +33,6 @@ std::vector<std::string> estados(const result& r) {
     for (const auto& e : r.events("estado")) out.push_back(e["value"]);
     return out;
 }
-
-}  // namespace
 
 TEST(level_clear, comes_40_frames_after_the_last_pickup_and_saves) {
     auto dir = temp_dir();
@@ -250,3 +250,5 @@ TEST(death, with_the_sound_off_the_cycle_is_silent_and_the_same) {
     EXPECT_TRUE(res.events("sound").empty());
     EXPECT_EQ(scene_frame(res, "room2", true), lava_touch + 291);
 }
+
+}  // namespace

@@ -7,6 +7,8 @@
 
 using namespace scenario;
 
+// Everything here is this file's own: names of cases and helpers must not meet another
+// file's in the test program.
 namespace {
 
 // The hero stands at the bottom, below every shot these tests fire, so that no death restarts
@@ -48,8 +50,6 @@ std::vector<json> shots_made(const result& r) {
     return out;
 }
 
-}  // namespace
-
 TEST(flower, its_sprite_reaches_frame_25_exactly_at_its_own_speed) {
     const json& s = sprite("spr_enemigo_flor");
     EXPECT_GT(s["frames"].get<int>(), 25);
@@ -60,12 +60,10 @@ TEST(flower, its_sprite_reaches_frame_25_exactly_at_its_own_speed) {
     EXPECT_EQ(frame, 25);
 }
 
-namespace {
 struct speed_case {
     double speed;
     long long first_shot;  // the frame of the update that first sees the animation at or past 25
 };
-}  // namespace
 
 // The scene is built at the end of frame 0; the update of frame f sees the animation after f - 1
 // steps. Speeds that land on 25 fire where "frame equals 25" would; the others fire in the frame
@@ -145,14 +143,12 @@ TEST(flower, fires_and_its_shots_fly_in_every_play_state) {
     EXPECT_EQ(state_at(gone), "muriendo");
 }
 
-namespace {
 struct shot_case {
     bool placed;       // placed in the map, rather than fired by a flower
     double x;          // where it starts
     long long made;
     double last_x;     // where it is removed: its first x below -64
 };
-}  // namespace
 
 TEST(flower_shot, flies_left_through_walls_and_is_removed_once_past_x_minus_64) {
     const std::vector<shot_case> cases{
@@ -204,7 +200,6 @@ TEST(flower_shot, flies_left_through_walls_and_is_removed_once_past_x_minus_64) 
     }
 }
 
-namespace {
 struct untouched_case {
     const char* toucher;
     double flower_x, flower_y, coin_x, coin_y;
@@ -212,7 +207,6 @@ struct untouched_case {
     const char* jump_at;  // frame of a jump to the coin, or empty
     long long frames;
 };
-}  // namespace
 
 TEST(coins, a_coin_touched_only_by_a_flower_or_its_shot_still_gives_1000) {
     const std::vector<untouched_case> cases{
@@ -259,3 +253,5 @@ TEST(coins, a_coin_touched_only_by_a_flower_or_its_shot_still_gives_1000) {
         EXPECT_EQ(res.dump["score"], 1000);
     }
 }
+
+}  // namespace

@@ -10,14 +10,14 @@
 
 using namespace scenario;
 
+// Everything here is this file's own: names of cases and helpers must not meet another
+// file's in the test program.
 namespace {
 
 double cubic_out(double t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
 double quint_in(double t) { return t * t * t * t * t; }
 
-const sprite_box marker_box = manifest_box("spr_marcador");
-
-}  // namespace
+const sprite_box marker_box = manifest_box("spr_punto_de_control_5");
 
 // Each move starts where the wanderer stands and ends at its target, along its curve, over the
 // distance from its box to the target divided by its speed; it draws the next target in the
@@ -128,8 +128,6 @@ TEST(wanderer, a_target_inside_its_box_is_a_move_of_0_frames_ended_on_the_next_f
     }
 }
 
-namespace {
-
 // The game itself in this process, for what no scene can make happen.
 struct game_in_process {
     rt::sprite_bank sprites = rt::sprite_bank::load(fs::path(ZARVIO_DATA_DIR) / "sprites" / "sprites.json");
@@ -151,8 +149,6 @@ struct game_in_process {
         w->start("scene");
     }
 };
-
-}  // namespace
 
 // Nothing in the game removes a wanderer's marker; should one be gone all the same, the next
 // touch of a marker marks the new target with a new one, rather than act on the one gone.
@@ -340,3 +336,5 @@ TEST(free_movers, a_coin_touched_only_by_the_maze_runner_still_gives_1000) {
         EXPECT_EQ(res.dump["score"], c.points);
     }
 }
+
+}  // namespace

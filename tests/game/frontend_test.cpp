@@ -6,6 +6,8 @@
 
 using namespace scenario;
 
+// Everything here is this file's own: names of cases and helpers must not meet another
+// file's in the test program.
 namespace {
 
 struct point {
@@ -62,8 +64,6 @@ const json& entity_of(const result& r, const std::string& kind) {
 
 // Sound off: the pad's clicks sound all the same.
 const std::string level_two_silent = "[dummy]\nnivel = 2\nscore = 3000\nmusica = 0\nnum = 2\n";
-
-}  // namespace
 
 // ---- instructions
 
@@ -673,3 +673,5 @@ INSTANTIATE_TEST_SUITE_P(screens, escape_key,
                                            escape_case{"room3", "room_menu"},
                                            escape_case{"room_final", "room_final"}),
                          [](const auto& info) { return info.param.scene; });
+
+}  // namespace

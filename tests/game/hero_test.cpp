@@ -3,6 +3,8 @@
 
 using namespace scenario;
 
+// Everything here is this file's own: names of cases and helpers must not meet another
+// file's in the test program.
 namespace {
 
 constexpr double floor_y = 400;  // top of the fixture floor
@@ -25,8 +27,6 @@ double highest(const std::map<long long, json>& w) {
     for (auto& [f, e] : w) top = std::min(top, e["y"].get<double>());
     return top;
 }
-
-}  // namespace
 
 TEST(hero, standing_still_keeps_speed_and_gravity_at_zero) {
     auto dir = temp_dir();
@@ -190,3 +190,5 @@ TEST(hero, the_hit_box_follows_the_hero_in_the_same_frame) {
         EXPECT_EQ(b.at(f)["visible"], false);
     }
 }
+
+}  // namespace

@@ -6,6 +6,8 @@
 
 using namespace scenario;
 
+// Everything here is this file's own: names of cases and helpers must not meet another
+// file's in the test program.
 namespace {
 
 // The route's lines, each frame moved on by `offset`: a route starts with its scene built at
@@ -39,8 +41,6 @@ void expect_keys_only(const fs::path& dir) {
     for (std::string line; std::getline(in, line);)
         EXPECT_NE(line.find(" key "), std::string::npos) << line;
 }
-
-}  // namespace
 
 TEST(keyboard_journey, from_the_first_launch_into_the_first_level_and_through_it) {
     auto dir = temp_dir();
@@ -107,3 +107,5 @@ TEST(keyboard_journey, from_the_last_level_to_the_ending_its_reset_and_out) {
     ASSERT_EQ(next.status, 0) << next.err;
     EXPECT_EQ(scene_names(next).at(1), "room_instrucciones_1");
 }
+
+}  // namespace

@@ -5,6 +5,8 @@
 
 using namespace scenario;
 
+// Everything here is this file's own: names of cases and helpers must not meet another
+// file's in the test program.
 namespace {
 
 fs::path route_of(int level) {
@@ -18,8 +20,6 @@ long long last_frame_of(const fs::path& script) {
         if (!line.empty() && line[0] != '#') last = std::stoll(line.substr(0, line.find(' ')));
     return last;
 }
-
-}  // namespace
 
 class shipped_level : public ::testing::TestWithParam<int> {};
 
@@ -47,3 +47,5 @@ TEST_P(shipped_level, can_be_played_to_its_end) {
 
 INSTANTIATE_TEST_SUITE_P(all, shipped_level, ::testing::Range(1, 47),
                          [](const auto& info) { return "room" + std::to_string(info.param); });
+
+}  // namespace

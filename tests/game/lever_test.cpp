@@ -5,6 +5,8 @@
 
 using namespace scenario;
 
+// Everything here is this file's own: names of cases and helpers must not meet another
+// file's in the test program.
 namespace {
 
 constexpr double floor_y = 400;
@@ -27,8 +29,6 @@ std::vector<json> effects_of(const result& r, const std::string& type) {
         if (e["type"] == type) out.push_back(e);
     return out;
 }
-
-}  // namespace
 
 struct barrier_case {
     double frame;
@@ -204,3 +204,5 @@ TEST(lever, goes_off_under_a_dying_hero) {
     EXPECT_GT(blasts[0]["frame"].get<long long>(), died);
     EXPECT_EQ(res.entity("palanca1")->at("image_yscale"), -1);
 }
+
+}  // namespace

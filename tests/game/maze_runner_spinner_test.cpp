@@ -8,10 +8,12 @@
 
 using namespace scenario;
 
+// Everything here is this file's own: names of cases and helpers must not meet another
+// file's in the test program.
 namespace {
 
 const sprite_box ghost_box = manifest_box("spr_enemigo_fantasma_blanco");
-const sprite_box marker_box = manifest_box("spr_marcador");
+const sprite_box marker_box = manifest_box("spr_punto_de_control_comecocos1");
 const sprite_box saw_box = manifest_box("spr_enemigo_sirerra_redonda");
 
 enum way { left, up, right, down };
@@ -54,8 +56,6 @@ std::map<long long, std::map<long long, json>> by_id(const result& r, const std:
         if (e["event"] == "watch" && e["kind"] == kind) out[e["id"]][e["frame"]] = e;
     return out;
 }
-
-}  // namespace
 
 // A maze runner in the middle of four junctions of one kind runs off the way it drew at
 // creation, and at the junction it comes to draws one of that kind's exits and turns there, at
@@ -263,3 +263,5 @@ TEST(spinner, reverses_in_every_frame_it_touches_a_control_point) {
         EXPECT_GE(turns, 4);
     }
 }
+
+}  // namespace

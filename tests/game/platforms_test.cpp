@@ -6,6 +6,8 @@
 
 using namespace scenario;
 
+// Everything here is this file's own: names of cases and helpers must not meet another
+// file's in the test program.
 namespace {
 
 constexpr double floor_y = 400;
@@ -24,8 +26,6 @@ fixture_map box_scene() {
     m.at("punto_de_control_2", 420, box_y).at("punto_de_control_2", 180, box_y);
     return m;
 }
-
-}  // namespace
 
 struct ride_case {
     const char* name;
@@ -265,3 +265,5 @@ TEST(shipped_rooms, room44_sets_four_pieces_behind_everything) {
     }
     EXPECT_EQ(behind, 4);
 }
+
+}  // namespace

@@ -6,6 +6,8 @@
 
 using namespace scenario;
 
+// Everything here is this file's own: names of cases and helpers must not meet another
+// file's in the test program.
 namespace {
 
 // The hero stands below the lowest a rocket can fly (height 448 and half its box), where no
@@ -78,8 +80,6 @@ int most_alive_from(const result& r, long long from) {
     return most;
 }
 
-}  // namespace
-
 TEST(rocket, slides_in_hovers_dives_and_is_replaced_a_frame_after_it_ends) {
     auto dir = temp_dir();
     fixture_map m = out_of_reach();
@@ -146,14 +146,12 @@ TEST(rocket, slides_in_hovers_dives_and_is_replaced_a_frame_after_it_ends) {
     }
 }
 
-namespace {
 struct rock_case {
     const char* name;
     double column_x;      // where the column of rock stands
     int musica;
     long long earliest, latest;  // when the first rocket meets it
 };
-}  // namespace
 
 TEST(rocket, blows_up_with_the_rock_it_meets_and_the_next_comes_a_frame_later) {
     const std::vector<rock_case> cases{
@@ -235,7 +233,6 @@ TEST(rocket, of_two_meeting_one_rock_in_one_frame_the_second_flies_on) {
     EXPECT_EQ(rockets[80][0]["x"], 864);
 }
 
-namespace {
 struct ending_case {
     const char* name;
     int spawners;
@@ -243,7 +240,6 @@ struct ending_case {
     bool rocks_off_screen;      // a rock column just past the dive's target
     std::size_t made_at_181;    // rockets made the frame after the first ones end
 };
-}  // namespace
 
 TEST(rocket, rockets_ending_together_are_replaced_once_by_each_spawner) {
     const std::vector<ending_case> cases{
@@ -304,3 +300,5 @@ TEST(rocket, kills_with_the_smoke_at_the_hit_box_and_steals_the_coins_it_crosses
     ASSERT_NE(res.entity("moneda1"), nullptr);
     EXPECT_EQ((*res.entity("moneda1"))["vars"]["tocando"], 1);
 }
+
+}  // namespace

@@ -52,7 +52,6 @@ run& between_level_and_map(run& r, const fs::path& dir, const std::string& room,
     return r;
 }
 
-}  // namespace
 
 // ---- the pacing and the map's advert rule
 
@@ -478,3 +477,5 @@ INSTANTIATE_TEST_SUITE_P(
         prompt_case{"an_answer_before_the_prompt_answers_nothing", {"10 prompt accept"}, {}},
         prompt_case{"unanswered", {}, {}}),
     [](const auto& info) { return info.param.name; });
+
+}  // namespace

@@ -5,6 +5,8 @@
 
 using namespace scenario;
 
+// Everything here is this file's own: names of cases and helpers must not meet another
+// file's in the test program.
 namespace {
 
 result launch(run& r, long long frames = 3) { return r.frames(frames).go(); }
@@ -13,8 +15,6 @@ std::string first_scene_after_startup(const result& res) {
     auto scenes = res.events("scene");
     return scenes.size() >= 2 ? scenes[1]["name"].get<std::string>() : "";
 }
-
-}  // namespace
 
 TEST(startup, first_launch_writes_defaults_and_opens_the_instructions) {
     run r(temp_dir());
@@ -271,3 +271,5 @@ TEST(replay, drawing_the_frames_changes_nothing_in_the_run) {
     EXPECT_EQ(plain.trace, drawn.trace);
     EXPECT_EQ(plain.dump, drawn.dump);
 }
+
+}  // namespace

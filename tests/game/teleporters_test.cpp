@@ -6,6 +6,8 @@
 
 using namespace scenario;
 
+// Everything here is this file's own: names of cases and helpers must not meet another
+// file's in the test program.
 namespace {
 
 constexpr double floor_y = 400;
@@ -33,8 +35,6 @@ std::vector<long long> estado_frames(const result& r, const std::string& value) 
         if (e["value"] == value) out.push_back(e["frame"].get<long long>());
     return out;
 }
-
-}  // namespace
 
 struct trip_case {
     const char* from;
@@ -267,3 +267,5 @@ TEST(teleporter, a_pad_standing_on_its_floor_under_a_low_ceiling_is_accepted) {
     result res = run(dir).scene_file(m.write(dir, "snug")).frames(5).go();
     EXPECT_EQ(res.status, 0) << res.err;
 }
+
+}  // namespace

@@ -262,5 +262,38 @@ INSTANTIATE_TEST_SUITE_P(handlers, moved_by_a_handler,
                              return name + "_" + std::to_string(info.param.crates);
                          });
 
+// A box that reaches millions of cells past a grid's edge (the path of a walker that has fallen
+// for hours, say) still finds what the grid holds, and misses what it does not.
+struct reach_case {
+    const char* name;
+    double y, yscale;  // the seeker's position and height scale (its box is 16 high unscaled)
+    bool meets;
+};
+
+class far_reaching_box : public ::testing::TestWithParam<reach_case> {};
+
+TEST_P(far_reaching_box, is_answered_as_a_plain_scan_would) {
+    const reach_case& c = GetParam();
+    test_world t{phase_kinds};
+    t.start_empty();
+    for (int i = 0; i < 40; ++i) t.spawn("wall", 16.0 * i, 400);  // past the plain-scan limit: a grid
+    probe& seeker = t.spawn("seeker", 100, c.y);
+    seeker.image_yscale = c.yscale;
+    const rt::kind_info& wall = t.w.kind("wall");
+    EXPECT_EQ(scan_place(t.w, seeker, seeker.x, seeker.y, wall) != nullptr, c.meets);
+    EXPECT_EQ(t.w.place_meeting(seeker, seeker.x, seeker.y, wall), c.meets);
+    std::vector<rt::entity*> found;
+    t.w.overlapping(wall, *seeker.bounds(), found);
+    EXPECT_EQ(found.size(), c.meets ? 2u : 0u);  // the seeker, 16 wide at x 100, spans two walls
+}
+
+INSTANTIATE_TEST_SUITE_P(boxes, far_reaching_box,
+                         ::testing::Values(reach_case{"down_from_above_the_grid", 300, 1e12, true},
+                                           reach_case{"up_from_below_the_grid", 500, -1e12, true},
+                                           reach_case{"across_the_whole_grid", 400, 1e13, true},
+                                           reach_case{"all_of_it_far_below", 1e13, 1e11, false},
+                                           reach_case{"all_of_it_far_above", -1e13, 1e11, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zt

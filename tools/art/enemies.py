@@ -789,15 +789,6 @@ def star_block(colours):
     return [cv]
 
 
-def marker():
-    cv = Canvas(16, 16)
-    for (x, y) in rounded(1, 1, 15, 15, 3):
-        edge = x in (1, 14) or y in (1, 14)
-        cv.set(x, y, (*P.PINK, 220 if edge else 110))
-    for (x, y) in stroke(8, 4, 8, 11, 2):
-        cv.set(x, y, (*P.WHITE, 230))
-    return [cv]
-
 
 # -- the list the game reads ---------------------------------------------------------------------
 
@@ -836,7 +827,6 @@ KINDS = {
     "caja_flota_por_lava": (float_box, 0),
     "cuadrado_estrella_rojo": (lambda: star_block((P.RED_2, P.ORANGE, P.RED_1)), 0),
     "cuadrado_estrella_azul": (lambda: star_block((P.BLUE_2, P.CYAN, P.BLUE_1)), 0),
-    "marcador": (marker, 0),
 }
 
 # Boxes where the drawing's own outline would be too generous or too mean.
@@ -849,7 +839,16 @@ BBOX = {
     "caja_flota_por_lava": [0, 0, 64, 32],
     "cuadrado_estrella_rojo": [0, 0, 32, 32],
     "cuadrado_estrella_azul": [0, 0, 32, 32],
-    "marcador": [0, 0, 16, 16],
+}
+
+# The ground walkers stand on the bottom edge of their box and turn by mirroring. So their boxes
+# reach down to the feet (higher, and a walker would stand sunk into the floor) and lie evenly
+# about the centre (so that a turn does not shift the box, and the walls and edges a walker
+# turns at stop it at the same distance facing either way).
+WALKERS = {
+    "enemigo_1", "enemigo_2", "enemigo_3", "enemigo_4", "enemigo_6", "enemigo_7", "enemigo_8", "enemigo_12",
+    "enemigo_sierra", "enemigo_gallina", "enemigo_tortuguita", "enemigo_egipcio", "enemigo_zombie", "enemigo_rata",
+    "enemigo_prehistorico_2", "enemigo_barril",
 }
 
 # Origins that are not the frame's centre, each worked out when asked.
@@ -894,4 +893,7 @@ def bbox(kind):
                 ys.append(i // f.w)
     x0, x1, y0, y1 = min(xs), max(xs) + 1, min(ys), max(ys) + 1
     dx, dy = (x1 - x0) // 6, (y1 - y0) // 6
+    if kind in WALKERS:
+        centre, half = fs[0].w // 2, (x1 - x0 - 2 * dx) // 2
+        return [centre - half, y0 + dy, centre + half, y1]
     return [x0 + dx, y0 + dy, x1 - dx, y1 - dy]

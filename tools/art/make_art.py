@@ -24,6 +24,7 @@ import enemies  # noqa: E402
 import font  # noqa: E402
 import hero  # noqa: E402
 import items  # noqa: E402
+import markers  # noqa: E402
 import tiles  # noqa: E402
 import ui  # noqa: E402
 import worlds  # noqa: E402
@@ -103,12 +104,16 @@ def _sprites():
             return enemies.frames(k)
         fs = enemies.frames(kind)
         out.append(S("spr_" + kind, build, enemies.origin(kind), enemies.bbox(kind), speed,
-                     columns=16 if len(fs) > 16 else 0, kind=None if kind == "marcador" else kind))
+                     columns=16 if len(fs) > 16 else 0, kind=kind))
     # the worlds: backdrops, terrain dressings and decorations
     out += worlds.sprites(S)
     # a level's own pieces of backdrop, standing on their foot
     out.append(S("spr_decorado", backgrounds.scenery, [backgrounds.SCENERY_W // 2, backgrounds.SCENERY_H],
                  [0, 0, backgrounds.SCENERY_W, backgrounds.SCENERY_H], 0, kind=None))
+    # markers: editor pictures only, hidden in play
+    for kind, build in markers.KINDS.items():
+        half = markers.SIZE // 2
+        out.append(S("spr_" + kind, build, [half, half], [0, 0, markers.SIZE, markers.SIZE], 0, kind=kind))
     return out
 
 
@@ -204,6 +209,7 @@ def main(argv=None):
             ("spr_solidos", "spr_roca", "spr_jumpthru", "spr_enemigo_lava")]
     objs += [("init_level", _editor_icon("init_level")), ("vk_back", _editor_icon("vk_back"))]
     objs += [("timer_cohete", enemies.rocket_spawner_icon())]
+    objs += [(kind, build()) for kind, build in markers.EDITOR_ICONS.items()]
     tiles_json = []
     for i, (kind, f) in enumerate(objs):
         _write(os.path.join(out, "tilesets", "objects", kind + ".png"), f.png_bytes(), written)

@@ -1,0 +1,13 @@
+#include "game/enemies/enemigo_egipcio.hpp"
+
+#include "game/game.hpp"
+
+namespace zv {
+
+void enemigo_egipcio::on_create(game& g) { start_walking(g, *this, row); }
+
+void enemigo_egipcio::on_update(game& g) { walk(g, *this, row); }
+
+void enemigo_egipcio::at_control_point(game& g, rt::entity&) { heed_control_point(g, *this, row); }
+
+}  // namespace zv
