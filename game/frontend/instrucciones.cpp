@@ -1,6 +1,6 @@
 #include "game/frontend/instrucciones.hpp"
 
-#include "game/coins/text_outline.hpp"
+#include "game/text_outline.hpp"
 #include "game/hero/controls.hpp"
 #include "runtime/canvas.hpp"
 
