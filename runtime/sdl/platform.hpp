@@ -15,7 +15,7 @@ namespace rt::sdl {
 
 struct platform_options {
     bool headless = false;          // no window and no audio device; draws off screen when asked
-    std::filesystem::path data_dir; // holds sprites/, sounds/, fonts/
+    std::filesystem::path data_dir; // holds sprites/, sounds/, fonts/, icons/
     std::string title = "Zarvio";
 };
 

@@ -5,6 +5,7 @@
   data/fonts/font1.png + font1.json    the bitmap font
   data/tilesets/terrain.png + .tsj     terrain tiles for Tiled
   data/tilesets/objects/*.png + objects.tsj   one picture per placeable kind, for Tiled
+  data/icons/<N>x<N>.png               the game's icon, for the desktop and the window
 
 Run from anywhere: python3 tools/art/make_art.py [--out DIR] [--only NAME ...]
 Nothing here is random at run time (every scatter has a fixed seed), so a rerun writes the
@@ -23,6 +24,7 @@ import backgrounds  # noqa: E402
 import enemies  # noqa: E402
 import font  # noqa: E402
 import hero  # noqa: E402
+import icons  # noqa: E402
 import items  # noqa: E402
 import tiles  # noqa: E402
 import ui  # noqa: E402
@@ -169,6 +171,10 @@ def main(argv=None):
     img, table = font.build()
     _write(os.path.join(out, "fonts", "font1.png"), img.png_bytes(), written)
     _write(os.path.join(out, "fonts", "font1.json"), _json_line_per_entry(table, "glyphs"), written)
+
+    # the icon, in the sizes a desktop's icon theme asks for
+    for size, cv in icons.icons().items():
+        _write(os.path.join(out, "icons", "%dx%d.png" % (size, size)), cv.png_bytes(), written)
 
     # terrain tileset: every frame of the four terrain kinds, in order, one row
     by_name = {s.name: s for s in sprites}
