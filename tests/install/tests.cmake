@@ -29,3 +29,9 @@ if(APPSTREAMCLI)
   add_test(NAME metainfo_is_valid
     COMMAND ${APPSTREAMCLI} validate --no-net --explain ${PROJECT_BINARY_DIR}/packaging/${ZARVIO_APP_ID}.metainfo.xml)
 endif()
+
+# A distribution builds the game alone: with BUILD_TESTING off, the build must not so much as
+# look for GoogleTest or Google Benchmark.
+add_test(NAME configures_without_the_test_libraries
+  COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${CMAKE_CURRENT_BINARY_DIR}/without_tests
+          -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
