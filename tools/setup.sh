@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl1
   desktop-file-utils appstream groff-base
+  vorbis-tools
 )
 missing=()
 for p in "${packages[@]}"; do
