@@ -217,15 +217,17 @@ struct loader {
             double ox = o.value("x", 0.0), oy = o.value("y", 0.0);
             double w = o.value("width", 0.0), h = o.value("height", 0.0);
             bool is_point = o.value("point", false) || w <= 0 || h <= 0;
+            // Tile objects stand on their bottom-left corner.
+            if (!is_point && o.contains("gid")) oy -= h;
             if (is_point || !s) {
+                // A point, or a kind with no sprite: the entity at the point, or at the top-left
+                // corner of its rectangle (its editor picture).
                 p.x = ox;
                 p.y = oy;
                 if (ref.flip_x) p.xscale = -1;
                 if (ref.flip_y) p.yscale = -1;
             } else {
-                // The object's rectangle is the sprite's frame, stretched to fit. Tile objects
-                // stand on their bottom-left corner.
-                if (o.contains("gid")) oy -= h;
+                // The object's rectangle is the sprite's frame, stretched to fit.
                 fit(p, *s, ox, oy, w, h, ref.flip_x, ref.flip_y);
             }
             p.angle = -o.value("rotation", 0.0);

@@ -227,6 +227,18 @@ TEST_F(tiled, a_tile_objects_flips_turn_its_sprite_over_in_the_same_rectangle) {
     }
 }
 
+TEST_F(tiled, a_tile_object_of_a_kind_without_a_sprite_stands_at_its_pictures_top_left_corner) {
+    json map = sample_map();
+    map["tilesets"][0]["tiles"].push_back({{"id", 3}, {"type", "marker"}});
+    things(map) = json::array({{{"id", 1}, {"gid", 4}, {"x", 40}, {"y", 72}, {"width", 32}, {"height", 32}}});
+    map["layers"][0]["data"] = json::array({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    rt::scene_data s = load(map);
+    ASSERT_EQ(s.entities.size(), 1u);
+    EXPECT_EQ(s.entities[0].kind, "marker");
+    EXPECT_EQ(s.entities[0].x, 40);
+    EXPECT_EQ(s.entities[0].y, 72 - 32) << "as a point object at the picture's corner would be";
+}
+
 TEST_F(tiled, a_flipped_tile_of_a_tile_layer_is_turned_over_in_its_cell) {
     json map = sample_map();
     // The coin tile, flipped upside down, in column 1 of row 0: its 20 x 10 frame with origin
