@@ -194,7 +194,8 @@ TEST_F(level_maker, a_tileset_the_makers_own_now_cover_moves_up_with_its_tiles) 
     EXPECT_EQ(first, 1u + 17u + tiles) << "just past the terrain's 17 tiles and the objects'";
     const json& moved = again["layers"][1]["objects"].back();
     EXPECT_EQ(moved["gid"], (first + 1u) | 0x40000000u);
-    const rt::placed_entity* rock = placed(load(), "roca");
+    const rt::scene_data s = load();
+    const rt::placed_entity* rock = placed(s, "roca");
     ASSERT_NE(rock, nullptr);
     EXPECT_LT(rock->yscale, 0);
 }

@@ -12,8 +12,8 @@ writer, not with a standard library's, and this is its layout:
   outside printable ASCII as \\uXXXX;
 - no newline at the end of the file.
 
-tests/tools/tiled_format_test.py (run by ctest where Tiled is installed) has Tiled itself
-rewrite the shipped files and checks that not one byte moves.
+tools/tiled/check_with_tiled.py (run by ctest where Tiled is installed) has Tiled itself write
+every file the tools made again and checks that not one byte moves.
 """
 
 INDENT = "    "
