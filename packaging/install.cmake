@@ -9,7 +9,7 @@ set(ZARVIO_SCREENSHOT_URL "${PROJECT_HOMEPAGE_URL}screenshots/level6.png" CACHE 
 install(TARGETS zarvio RUNTIME DESTINATION ${ZARVIO_INSTALL_BINDIR})
 # The pictures of the Tiled tilesets are for the level editor only.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${ZARVIO_INSTALL_DATADIR}
-        REGEX "/tilesets/.*\\.png$" EXCLUDE)
+        REGEX "/tilesets/(objects|icons)$" EXCLUDE REGEX "/tilesets/.*\\.png$" EXCLUDE)
 
 if(IS_ABSOLUTE "${ZARVIO_INSTALL_DATADIR}")
   set(ZARVIO_MAN_DATADIR "${ZARVIO_INSTALL_DATADIR}")
