@@ -210,3 +210,42 @@ TEST_F(level_maker, writes_maps_as_tiled_does_and_a_second_run_changes_nothing) 
     EXPECT_EQ(read_text(map), first);
     EXPECT_EQ(make_levels("--check"), 0);
 }
+
+// tools/tiled/to_tile_objects.py: a map made by hand, its objects turned into tile objects so
+// that Tiled shows their pictures, places every entity exactly as before.
+TEST(tile_objects, a_map_made_of_rectangles_and_points_places_the_same_entities_as_tile_objects) {
+    auto dir = temp_dir();
+    fs::create_directories(dir / "data" / "scenes");
+    fs::create_directory_symlink(source / "data" / "tilesets", dir / "data" / "tilesets");
+    fixture_map m;
+    m.at("vars", 0, 0)                                       // a point, no sprite
+        .at("heroe", 300, 200, json::array({{{"name", "depth"}, {"type", "float"}, {"value", -3}}}))  // a point
+        .rect("btn_play", 220, 252, 200, 80)                  // its frame
+        .rect("solidos", 0, 480, 320, 32)                     // stretched: a long wall
+        .rect("init_level", 10, 20, 5, 5);                    // a rectangle, no sprite
+    const fs::path map = m.write(dir / "data" / "scenes", "room_test");
+    rt::kind_registry kinds;
+    zv::register_kinds(kinds);
+    kinds.seal();
+    rt::sprite_bank sprites = rt::sprite_bank::load(source / "data" / "sprites" / "sprites.json");
+    const rt::scene_data before = rt::load_tiled_scene(map, kinds, sprites);
+
+    std::string cmd = "python3 " + (source / "tools" / "tiled" / "to_tile_objects.py").string() + " " + map.string() +
+                      " >" + (dir / "out.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << read_text(dir / "out.txt");
+
+    const json converted = read_json(map);
+    for (const json& o : converted["layers"][0]["objects"]) EXPECT_TRUE(o.contains("gid")) << o.dump();
+    const rt::scene_data after = rt::load_tiled_scene(map, kinds, sprites);
+    ASSERT_EQ(after.entities.size(), before.entities.size());
+    for (std::size_t i = 0; i < before.entities.size(); ++i) {
+        const auto &a = before.entities[i], &b = after.entities[i];
+        SCOPED_TRACE(a.kind);
+        EXPECT_EQ(b.kind, a.kind);
+        EXPECT_EQ(b.x, a.x);
+        EXPECT_EQ(b.y, a.y);
+        EXPECT_EQ(b.xscale, a.xscale);
+        EXPECT_EQ(b.yscale, a.yscale);
+        EXPECT_EQ(b.properties, a.properties);
+    }
+}

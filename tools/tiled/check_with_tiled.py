@@ -5,7 +5,8 @@ what the designer did.
 
     python3 tools/tiled/check_with_tiled.py [FILE ...]
 
-With no files, every file the tools write: the level maps and room_mapa (tools/levels), the
+With no files, every map and tileset the game ships: the level maps and room_mapa (written by
+tools/levels), the other scenes (put in Tiled's form by tools/tiled/to_tile_objects.py), the
 terrain tileset (tools/art) and the object tileset (zarvio_tiled).
 
 Tiled runs headless (Qt's offscreen platform), on a copy of the folder, with a home of its own so
@@ -23,12 +24,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 
-def written_by_the_tools():
+def shipped():
     data = os.path.join(ROOT, "data")
-    levels = os.path.join(data, "levels")
-    return ([os.path.join(levels, f) for f in sorted(os.listdir(levels)) if f.endswith(".tmj")] +
-            [os.path.join(data, "scenes", "room_mapa.tmj"), os.path.join(data, "tilesets", "terrain.tsj"),
-             os.path.join(data, "tilesets", "objects.tsj")])
+    out = []
+    for folder, ext in (("levels", ".tmj"), ("scenes", ".tmj"), ("tilesets", ".tsj")):
+        d = os.path.join(data, folder)
+        out += [os.path.join(d, f) for f in sorted(os.listdir(d)) if f.endswith(ext)]
+    return out
 
 
 def rewrite(tiled, copy, rel, kind, env):
@@ -49,7 +51,7 @@ def rewrite(tiled, copy, rel, kind, env):
 
 
 def main(argv):
-    files = [os.path.abspath(f) for f in argv[1:]] or written_by_the_tools()
+    files = [os.path.abspath(f) for f in argv[1:]] or shipped()
     tiled = shutil.which("tiled")
     if not tiled:
         print("check_with_tiled: Tiled is not installed (Debian package tiled)", file=sys.stderr)
@@ -73,6 +75,10 @@ def main(argv):
     for rel, why in bad:
         print("%s: %s" % (rel, why))
     print("%d files, %d that Tiled would change" % (len(files), len(bad)))
+    if bad:
+        print("A level map is written again by python3 tools/levels/make_levels.py, the object tileset by\n"
+              "cmake --build --preset release --target tiled_files, the terrain tileset by tools/art/make_art.py;\n"
+              "any other map is put in Tiled's form by python3 tools/tiled/to_tile_objects.py MAP.")
     return 1 if bad else 0
 
 
