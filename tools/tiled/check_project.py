@@ -80,7 +80,8 @@ def main():
         os.makedirs(os.path.join(home, ".config", "tiled", "extensions"))
         os.chmod(home, 0o700)
         with open(os.path.join(home, ".config", "mapeditor.org", "tiled.conf"), "w") as f:
-            f.write("[Project]\nLastSession=%s\n" % session)
+            # and asks the network for no news or updates
+            f.write("[Install]\nCheckForUpdates=false\nDisplayNews=false\n[Project]\nLastSession=%s\n" % session)
         with open(os.path.join(home, ".config", "tiled", "extensions", "report.js"), "w") as f:
             f.write(REPORT)
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
