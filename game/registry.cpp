@@ -25,12 +25,12 @@ void register_kinds(rt::kind_registry& r) {
     r.add<init_level>();
     r.add<cartel_level>().sprite("spr_cartel_level");
     r.add<oni>().sprite("spr_oni").contact("heroe", &oni::touch_hero);
-    r.add<ready>().sprite("spr_ready").depth(depth::banners);
-    r.add<go>().sprite("spr_go").depth(depth::banners);
+    r.add<ready>().sprite("spr_ready").depth(depth::banners).not_placed();
+    r.add<go>().sprite("spr_go").depth(depth::banners).not_placed();
 
     // hero and controls
     r.add<heroe>().sprite("sprite_heroe_parado").depth(depth::hero);
-    r.add<mascara_heroe_enemigos>().sprite("spr_mascara_heroe_enemigos");
+    r.add<mascara_heroe_enemigos>().sprite("spr_mascara_heroe_enemigos").not_placed();
     r.add<control_icon>("btn_izq").sprite("spr_btn_izq").depth(depth::touch_pads);
     r.add<control_icon>("btn_der").sprite("spr_btn_der").depth(depth::touch_pads);
     r.add<control_icon>("btn_salto").sprite("spr_btn_salto").depth(depth::touch_pads);
@@ -39,9 +39,9 @@ void register_kinds(rt::kind_registry& r) {
     // coins
     r.add<moneda1>().sprite("spr_moneda1").depth(depth::coins)
         .contact("mascara_heroe_enemigos", &moneda1::touch_hit_box);
-    r.add<coin>().sprite("spr_coin").depth(depth::coin_bits);
-    r.add<puntos_subiendo>().depth(depth::popups);
-    r.add<puntos_monstruos_subiendo>().depth(depth::popups);
+    r.add<coin>().sprite("spr_coin").depth(depth::coin_bits).not_placed();
+    r.add<puntos_subiendo>().depth(depth::popups).not_placed();
+    r.add<puntos_monstruos_subiendo>().depth(depth::popups).not_placed();
 
     // terrain: walls and floors, rock blocks, one-way platforms
     r.add<plain>("solidos").sprite("spr_solidos").fixed().depth(depth::terrain);

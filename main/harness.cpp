@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +11,7 @@
 #include "game/game.hpp"
 #include "game/registry.hpp"
 #include "game/scene_check.hpp"
+#include "main/frame_loop.hpp"
 #include "main/services.hpp"
 #include "main/volume.hpp"
 #include "runtime/input_script.hpp"
@@ -91,10 +91,6 @@ std::vector<std::string> read_scene_order(const std::filesystem::path& file) {
     }
 }
 
-// While the window is away, the loop wakes about 60 times a second: the paused picture is drawn
-// again every quarter of a second.
-constexpr int repaint_paused_every = 15;
-
 int run_checked(const run_options& o) {
     const std::filesystem::path& data = o.data_dir;
     rt::sprite_bank sprites = rt::sprite_bank::load(data / "sprites" / "sprites.json");
@@ -117,10 +113,13 @@ int run_checked(const run_options& o) {
     std::error_code ec;
     std::filesystem::create_directories(l.save_dir, ec);
 
-    std::vector<rt::script_event> script;
-    if (o.input) script = rt::parse_input_script(*o.input, service_commands());
+    frame_plan plan;
+    plan.frames = o.frames;
+    if (o.input) plan.script = rt::parse_input_script(*o.input, service_commands());
     std::unique_ptr<rt::input_recorder> recorder;
     if (o.record) recorder = std::make_unique<rt::input_recorder>(*o.record);
+    plan.recorder = recorder.get();
+    for (const auto& s : o.screenshots) plan.screenshots[s.frame].push_back(s.path);
 
     // A window, or off screen when a headless run wants pictures.
     std::unique_ptr<rt::sdl::platform> screen;
@@ -173,88 +172,8 @@ int run_checked(const run_options& o) {
             for (const rt::kind_info* k : watched)
                 w.each(*k, [&](const rt::entity& e) { w.tr().event("watch", entity_json(e)); });
         });
-    std::map<std::int64_t, std::vector<std::filesystem::path>> shots;
-    for (const auto& s : o.screenshots) shots[s.frame].push_back(s.path);
-    std::size_t next_event = 0;
-    auto apply = [&](const rt::input_event& e) {
-        if (recorder) recorder->record(w.frame() + 1, e);
-        w.in().apply(e);
-    };
-    // Events that arrive while no frame runs (the window is paused) wait for the next frame.
-    std::vector<rt::input_event> waiting;
-    auto hold = [&](const rt::input_event& e) { waiting.push_back(e); };
+    frame_loop(w, svc, screen.get(), std::move(plan)).run(o.headless);
 
-    // One frame: its input and its simulation; drawn when asked, then its switch carried out.
-    // False once the run is over.
-    auto draw = [&](const std::vector<std::filesystem::path>* paths) {
-        rt::canvas& cv = screen->begin_frame();
-        w.draw(cv);
-        svc.draw_overlay(cv);
-        if (!paths) {
-            screen->end_frame();
-            return;
-        }
-        for (std::size_t i = 0; i < paths->size(); ++i) {
-            if (i > 0) {
-                rt::canvas& again = screen->begin_frame();
-                w.draw(again);
-                svc.draw_overlay(again);
-            }
-            screen->end_frame(&(*paths)[i]);
-        }
-    };
-    auto step = [&](bool show) {
-        std::int64_t f = w.frame() + 1;
-        w.in().begin_frame();
-        for (const auto& e : waiting) apply(e);
-        waiting.clear();
-        if (screen) screen->poll(apply);
-        while (next_event < script.size() && script[next_event].frame <= f) {
-            const auto& ev = script[next_event++];
-            if (ev.input) apply(*ev.input);
-            else {
-                if (recorder) recorder->record(f, ev.command);
-                svc.command(ev.command);
-            }
-        }
-        w.in().end_events();
-        if (w.in().quit_requested() && !w.quitting()) {
-            w.tr().event("service", {{"call", "quit"}});
-            w.quit();
-        }
-        svc.tick(w.in());
-        bool last = o.frames && f + 1 >= *o.frames;
-        // Under an advert the game waits: no frame runs until it is closed.
-        if (svc.blocking() && !w.quitting()) {
-            w.idle_frame();
-            if (screen && (show || shots.contains(w.frame())))
-                draw(shots.contains(w.frame()) ? &shots.at(w.frame()) : nullptr);
-            return !last;
-        }
-        w.simulate();
-        auto shot = shots.find(w.frame());
-        if (screen && (show || shot != shots.end())) draw(shot != shots.end() ? &shot->second : nullptr);
-        w.end_frame();
-        return !w.quitting() && !last;
-    };
-
-    bool going = !(o.frames && *o.frames == 0);
-    if (o.headless) {
-        while (going) going = step(false);
-    } else {
-        int paused_waits = 0;
-        while (going) {
-            int n = screen->due_steps();
-            // Only the last frame of a catch-up burst reaches the screen.
-            for (int i = 0; i < n && going; ++i) going = step(i + 1 == n);
-            if (n == 0) screen->poll(hold);
-            // The frozen frame is shown with PAUSED over it, and shown again now and then (a
-            // window uncovered while away must not stay blank).
-            svc.set_window_paused(screen->paused());
-            if (!screen->paused()) paused_waits = 0;
-            else if (paused_waits++ % repaint_paused_every == 0) draw(nullptr);
-        }
-    }
     w.tr().flush();
     if (o.dump) write_dump(*o.dump, g);
     return 0;

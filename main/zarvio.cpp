@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -11,20 +12,25 @@
 
 namespace {
 
-std::filesystem::path default_data_dir() {
-    // data/ lies beside the executable, so the game runs from any working folder.
+// Where the game's data may be, found from the executable's folder so that the game runs from
+// any working folder: data/ beside it in a build tree, and the data folder of its own install
+// prefix once installed.
+std::vector<std::filesystem::path> data_candidates() {
+    std::vector<std::filesystem::path> out;
     if (char* base = SDL_GetBasePath()) {
-        std::filesystem::path p = std::filesystem::path(base) / "data";
+        std::filesystem::path dir(base);
         SDL_free(base);
-        if (std::filesystem::exists(p / "sprites")) return p;
+        out.push_back(dir / "data");
+        out.push_back((dir / ZARVIO_DATA_FROM_BINARY).lexically_normal());
     }
-    return "data";
+    return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Zarvio: a small robot, 46 screens, every coin."};
+    app.set_version_flag("--version", "zarvio " ZARVIO_VERSION, "Print the version and exit");
     zv::run_options o;
     std::string data_dir, save_dir, scene_file, input, record, trace, dump;
     std::vector<std::string> shots;
@@ -42,14 +48,30 @@ int main(int argc, char** argv) {
     app.add_option("--trace", trace, "Write the run's events as JSON Lines");
     app.add_option("--dump", dump, "Write the final state as one JSON object");
     app.add_option("--screenshot", shots, "FRAME:PATH, a PNG of that frame as drawn (repeatable)");
-    app.add_option("--data", data_dir, "The game's data folder (default: data/ beside the executable)");
+    app.add_option("--data", data_dir,
+                   "The game's data folder (default: data/ beside the executable, else the installed data)");
     app.add_option("--watch", o.watch, "Write every entity of this kind to the trace each frame (repeatable)");
     app.add_flag("--check-scenes", o.check_scenes, "Load and check every shipped scene, then exit");
     app.add_flag("--verbose", o.verbose, "Write the developer trace lines on standard error as well");
     app.add_flag("--mute", o.mute, "No sound this launch");
     CLI11_PARSE(app, argc, argv);
 
-    o.data_dir = data_dir.empty() ? default_data_dir() : std::filesystem::path(data_dir);
+    if (!data_dir.empty()) {
+        o.data_dir = data_dir;
+    } else {
+        auto candidates = data_candidates();
+        for (const auto& c : candidates)
+            if (std::filesystem::exists(c / "sprites" / "sprites.json")) {
+                o.data_dir = c;
+                break;
+            }
+        if (o.data_dir.empty()) {
+            std::cerr << "zarvio: cannot find the game's data (looked in";
+            for (std::size_t i = 0; i < candidates.size(); ++i) std::cerr << (i ? " and " : " ") << candidates[i].string();
+            std::cerr << "); give its folder with --data DIR\n";
+            return 1;
+        }
+    }
     if (!save_dir.empty()) o.save_dir = save_dir;
     if (!scene_file.empty()) o.scene_file = scene_file;
     if (!input.empty()) o.input = input;

@@ -49,6 +49,7 @@ struct kind_info {
     double depth = 0;                    // draw depth of a new entity
     bool persistent = false;             // outlives a scene switch
     bool fixed = false;                  // never moves once placed (terrain, markers): a cached broad phase
+    bool placeable = true;               // a designer may place it; the level editor offers it
     bool has_update = false, has_tap = false, has_any_tap = false, has_late_draw = false, has_gui_draw = false;
     bool has_contacts = false;           // this kind or a parent declares one (set when sealed)
     std::function<std::unique_ptr<entity>()> make;
@@ -81,6 +82,9 @@ public:
     kind_builder& depth(double d) { k_.depth = d; return *this; }
     kind_builder& persistent() { k_.persistent = true; return *this; }
     kind_builder& fixed() { k_.fixed = true; return *this; }
+    // Only other entities make it (popups, bits, projectiles, the hero's hit box): the level
+    // editor does not offer it.
+    kind_builder& not_placed() { k_.placeable = false; return *this; }
     // A placement value of this kind's own, handed to entity::set_value after creation.
     kind_builder& value(std::string name, value_type t) {
         k_.values.push_back({std::move(name), t});

@@ -79,6 +79,35 @@ tileset read_tileset(const json& ref, const std::filesystem::path& map_file) {
     return ts;
 }
 
+// Tiled keeps a tile's flips in the top bits of its global id.
+constexpr unsigned flipped_horizontally = 0x80000000u, flipped_vertically = 0x40000000u,
+                   flipped_diagonally = 0x20000000u, tile_id_bits = 0x0FFFFFFFu;
+
+struct tile_ref {
+    unsigned gid;
+    bool flip_x, flip_y;
+};
+
+tile_ref tile_of(unsigned raw, const std::string& where) {
+    // A diagonal flip turns the tile a quarter, which no scale of a sprite can show.
+    if (raw & flipped_diagonally)
+        throw scene_error(where + ": the tile is turned a quarter (Tiled's rotate), which the game cannot draw; "
+                                  "flip it instead, or set the object's rotation");
+    return {raw & tile_id_bits, (raw & flipped_horizontally) != 0, (raw & flipped_vertically) != 0};
+}
+
+// The sprite's frame stretched over the rectangle (left, top, w, h); a flip turns the frame over
+// inside the same rectangle, so the entity faces the other way (a negative scale) and its origin
+// is mirrored with it.
+void fit(placed_entity& p, const sprite_info& s, double left, double top, double w, double h, bool flip_x,
+         bool flip_y) {
+    double sx = w / s.frame_width, sy = h / s.frame_height;
+    p.x = left + (flip_x ? s.frame_width - s.origin_x : s.origin_x) * sx;
+    p.y = top + (flip_y ? s.frame_height - s.origin_y : s.origin_y) * sy;
+    p.xscale = flip_x ? -sx : sx;
+    p.yscale = flip_y ? -sy : sy;
+}
+
 const tile_def* find_tile(const std::vector<tileset>& sets, unsigned gid, const tileset** owner) {
     const tileset* best = nullptr;
     for (const tileset& s : sets)
@@ -139,19 +168,21 @@ struct loader {
         auto layer_props = properties_of(layer, lname);
         const json& data = layer["data"];
         for (std::size_t i = 0; i < data.size(); ++i) {
-            unsigned gid = data[i].get<unsigned>() & 0x0FFFFFFFu;
-            if (gid == 0) continue;
+            unsigned raw = data[i].get<unsigned>();
+            if ((raw & tile_id_bits) == 0) continue;
             int col = static_cast<int>(i) % w, row = static_cast<int>(i) / w;
             std::string where = lname + ", tile at column " + std::to_string(col) + ", row " + std::to_string(row);
+            const tile_ref ref = tile_of(raw, where);
             const tileset* owner = nullptr;
-            const tile_def* t = find_tile(sets, gid, &owner);
+            const tile_def* t = find_tile(sets, ref.gid, &owner);
             if (!t || t->kind.empty()) throw scene_error(where + ": the tile has no kind (set its class)");
             placed_entity p;
             p.kind = t->kind;
             p.where = where;
             const sprite_info* s = sprite_of(p.kind, where);
-            p.x = col * tile_w + (s ? s->origin_x : 0);
-            p.y = row * tile_h + (s ? s->origin_y : 0);
+            p.x = col * tile_w;
+            p.y = row * tile_h;
+            if (s) fit(p, *s, p.x, p.y, s->frame_width, s->frame_height, ref.flip_x, ref.flip_y);
             p.properties = layer_props;
             if (auto it = t->props.find("frame"); it != t->props.end()) p.properties["image_index"] = it->second;
             for (const auto& [k, v] : t->props)
@@ -171,9 +202,11 @@ struct loader {
             p.where = where;
             p.kind = class_of(o);
             std::map<std::string, property> tile_props;
+            tile_ref ref{0, false, false};
             if (o.contains("gid")) {
+                ref = tile_of(o["gid"].get<unsigned>(), where);
                 const tileset* owner = nullptr;
-                const tile_def* t = find_tile(sets, o["gid"].get<unsigned>() & 0x0FFFFFFFu, &owner);
+                const tile_def* t = find_tile(sets, ref.gid, &owner);
                 if (t) {
                     if (p.kind.empty()) p.kind = t->kind;
                     tile_props = t->props;
@@ -184,17 +217,18 @@ struct loader {
             double ox = o.value("x", 0.0), oy = o.value("y", 0.0);
             double w = o.value("width", 0.0), h = o.value("height", 0.0);
             bool is_point = o.value("point", false) || w <= 0 || h <= 0;
+            // Tile objects stand on their bottom-left corner.
+            if (!is_point && o.contains("gid")) oy -= h;
             if (is_point || !s) {
+                // A point, or a kind with no sprite: the entity at the point, or at the top-left
+                // corner of its rectangle (its editor picture).
                 p.x = ox;
                 p.y = oy;
+                if (ref.flip_x) p.xscale = -1;
+                if (ref.flip_y) p.yscale = -1;
             } else {
-                // The object's rectangle is the sprite's frame, stretched to fit. Tile objects
-                // stand on their bottom-left corner.
-                if (o.contains("gid")) oy -= h;
-                p.xscale = w / s->frame_width;
-                p.yscale = h / s->frame_height;
-                p.x = ox + s->origin_x * p.xscale;
-                p.y = oy + s->origin_y * p.yscale;
+                // The object's rectangle is the sprite's frame, stretched to fit.
+                fit(p, *s, ox, oy, w, h, ref.flip_x, ref.flip_y);
             }
             p.angle = -o.value("rotation", 0.0);
             p.properties = layer_props;

@@ -7,6 +7,8 @@ packages=(
   nlohmann-json3-dev libsimpleini-dev libmd-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl1
+  python3 desktop-file-utils appstream groff-base
+  vorbis-tools tiled
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/coins/text_outline.hpp"
+#include "game/text_outline.hpp"
 #include "game/flow/level.hpp"
 #include "game/game.hpp"
 

@@ -1,6 +1,6 @@
 #include "game/flow/level.hpp"
 
-#include "game/coins/text_outline.hpp"
+#include "game/text_outline.hpp"
 #include "game/flow/progress.hpp"
 #include "game/hero/controls.hpp"
 #include "game/services/adverts.hpp"

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/coins/text_outline.hpp"
+#include "game/text_outline.hpp"
 #include "game/hero/controls.hpp"
 #include "runtime/canvas.hpp"
 

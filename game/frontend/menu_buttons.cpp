@@ -1,6 +1,6 @@
 #include "game/frontend/menu_buttons.hpp"
 
-#include "game/coins/text_outline.hpp"
+#include "game/text_outline.hpp"
 #include "game/game.hpp"
 #include "game/hero/controls.hpp"
 #include "game/services/calls.hpp"

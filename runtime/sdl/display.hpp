@@ -9,7 +9,7 @@
 
 #include <SDL.h>
 
-#include "runtime/damage.hpp"
+#include "runtime/sdl/damage.hpp"
 #include "runtime/sdl/sdl_ptr.hpp"
 
 namespace rt::sdl {

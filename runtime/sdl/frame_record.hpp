@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runtime/canvas.hpp"
-#include "runtime/damage.hpp"
+#include "runtime/sdl/damage.hpp"
 #include "runtime/sdl/font.hpp"
 
 namespace rt::sdl {

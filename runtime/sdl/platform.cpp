@@ -13,6 +13,7 @@
 #include "runtime/sdl/display.hpp"
 #include "runtime/sdl/font.hpp"
 #include "runtime/sdl/frame_record.hpp"
+#include "runtime/sdl/png_file.hpp"
 #include "runtime/sdl/sdl_canvas.hpp"
 #include "runtime/sdl/sdl_input.hpp"
 #include "runtime/sdl/sdl_sound.hpp"
@@ -103,6 +104,18 @@ Uint32 hints_then_flags(bool headless, const std::string& title) {
     if (headless) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     return headless ? 0 : SDL_INIT_VIDEO;
 }
+
+// The game's icon on its window (the desktop's own icon comes from the installed icon theme).
+// A window without one still plays, so a missing icon is only said.
+void set_window_icon(SDL_Window* window, const std::filesystem::path& file) {
+    std::string why;
+    surface_ptr icon = load_png(file, why);
+    if (!icon) {
+        std::fprintf(stderr, "zarvio: warning: no window icon: %s: %s\n", file.string().c_str(), why.c_str());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon.get());
+}
 }  // namespace
 
 // Pads that SDL does not know by itself are described in the community's mapping database; SDL
@@ -125,6 +138,7 @@ struct platform::impl {
           painter(screen.renderer(), assets, font, drawn_by_for(screen.renderer())),
           record(font, screen_width, screen_height),
           clock(SDL_GetPerformanceFrequency()) {
+        if (SDL_Window* window = screen.window()) set_window_icon(window, o.data_dir / "icons" / "64x64.png");
         if (o.headless) {
             sound = std::make_unique<headless_sound>();
         } else {

@@ -18,7 +18,7 @@ inline constexpr const char* pad_mappings_file = "gamecontrollerdb.txt";
 
 struct platform_options {
     bool headless = false;          // no window and no audio device; draws off screen when asked
-    std::filesystem::path data_dir; // holds sprites/, sounds/, fonts/
+    std::filesystem::path data_dir; // holds sprites/, sounds/, fonts/, icons/
     std::string title = "Zarvio";
 };
 

@@ -7,7 +7,7 @@
 #include <SDL.h>
 
 #include "runtime/canvas.hpp"
-#include "runtime/damage.hpp"
+#include "runtime/sdl/damage.hpp"
 #include "runtime/sdl/assets.hpp"
 #include "runtime/sdl/disc_cache.hpp"
 #include "runtime/sdl/font.hpp"

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "game/coins/text_outline.hpp"
+#include "game/text_outline.hpp"
 #include "game/devices/lightning.hpp"
 
 namespace {

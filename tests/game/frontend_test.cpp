@@ -20,9 +20,11 @@ point shipped_centre(const std::string& scene, const std::string& kind) {
     json map = json::parse(in);
     for (const auto& layer : map["layers"])
         for (const auto& o : layer.value("objects", json::array()))
-            if (o["type"] == kind)
-                return {o["x"].get<double>() + o["width"].get<double>() / 2,
-                        o["y"].get<double>() + o["height"].get<double>() / 2};
+            if (o["type"] == kind) {
+                // A tile object stands on its bottom-left corner.
+                double top = o["y"].get<double>() - (o.contains("gid") ? o["height"].get<double>() : 0);
+                return {o["x"].get<double>() + o["width"].get<double>() / 2, top + o["height"].get<double>() / 2};
+            }
     ADD_FAILURE() << "no " << kind << " in " << scene;
     return {-1, -1};
 }

@@ -272,4 +272,23 @@ TEST(replay, drawing_the_frames_changes_nothing_in_the_run) {
     EXPECT_EQ(plain.dump, drawn.dump);
 }
 
+TEST(replay, every_screenshot_asked_for_one_frame_holds_that_frame) {
+    auto dir = temp_dir();
+    fixture_map m;
+    m.level(300, 400).wall(0, 400, 600, 112).coin(340, 376);
+    run r(dir / "run");
+    r.scene_file(m.write(dir, "room3")).frames(30).press(3, "right");
+    r.screenshot(20, dir / "a.png").screenshot(20, dir / "b.png").screenshot(21, dir / "c.png");
+    result out = r.go();
+    ASSERT_EQ(out.status, 0) << out.err;
+    auto bytes = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_FALSE(bytes(dir / "a.png").empty());
+    EXPECT_TRUE(bytes(dir / "a.png") == bytes(dir / "b.png"));
+    // The hero runs between frames 20 and 21: the next frame is another picture.
+    EXPECT_FALSE(bytes(dir / "a.png") == bytes(dir / "c.png"));
+}
+
 }  // namespace

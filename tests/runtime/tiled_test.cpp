@@ -72,6 +72,8 @@ json sample_map() {
 
 const json extra_tileset = {{"name", "extra"}, {"tiles", {{{"id", 0}, {"type", "wall"}, {"properties", {prop("frame", 1)}}}}}};
 
+json& things(json& map) { return map["layers"][1]["layers"][0]["objects"]; }
+
 class tiled : public ::testing::Test {
 protected:
     test_world t{map_kinds};
@@ -190,6 +192,67 @@ TEST_F(tiled, a_loaded_scene_starts_with_its_placement_values_and_long_walls) {
     EXPECT_EQ(t.w.scene_height(), 200);
 }
 
+// A tile object flipped in the editor faces the other way in the game: its scale turns negative
+// and its sprite's origin is mirrored inside the same rectangle.
+TEST_F(tiled, a_tile_objects_flips_turn_its_sprite_over_in_the_same_rectangle) {
+    // The coin tile (gid 2) shows sprite "odd": 20 x 10, origin (4, 2). Drawn 40 x 20 (scale 2),
+    // standing on (100, 60), so its rectangle is x 100 to 140, y 40 to 60.
+    struct flip_case {
+        const char* name;
+        unsigned flags;
+        double x, y, xscale, yscale;
+    };
+    const flip_case cases[] = {
+        {"none", 0, 100 + 4 * 2, 40 + 2 * 2, 2, 2},
+        {"horizontal", 0x80000000u, 100 + (20 - 4) * 2, 40 + 2 * 2, -2, 2},
+        {"vertical", 0x40000000u, 100 + 4 * 2, 40 + (10 - 2) * 2, 2, -2},
+        {"both", 0xC0000000u, 100 + (20 - 4) * 2, 40 + (10 - 2) * 2, -2, -2},
+    };
+    for (const flip_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json map = sample_map();
+        map["layers"][0]["data"] = json::array({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        map["layers"][1]["layers"][0]["objects"] =
+            json::array({{{"id", 1}, {"gid", 2u | c.flags}, {"x", 100}, {"y", 60}, {"width", 40}, {"height", 20}}});
+        rt::scene_data s = load(map);
+        ASSERT_EQ(s.entities.size(), 1u);
+        const rt::placed_entity& p = s.entities[0];
+        EXPECT_EQ(p.kind, "coin");
+        EXPECT_EQ(p.x, c.x);
+        EXPECT_EQ(p.y, c.y);
+        EXPECT_EQ(p.xscale, c.xscale);
+        EXPECT_EQ(p.yscale, c.yscale);
+        t.start(s);
+        EXPECT_EQ(t.w.entities()[0]->image_xscale, c.xscale) << "the entity starts facing as drawn";
+    }
+}
+
+TEST_F(tiled, a_tile_object_of_a_kind_without_a_sprite_stands_at_its_pictures_top_left_corner) {
+    json map = sample_map();
+    map["tilesets"][0]["tiles"].push_back({{"id", 3}, {"type", "marker"}});
+    things(map) = json::array({{{"id", 1}, {"gid", 4}, {"x", 40}, {"y", 72}, {"width", 32}, {"height", 32}}});
+    map["layers"][0]["data"] = json::array({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    rt::scene_data s = load(map);
+    ASSERT_EQ(s.entities.size(), 1u);
+    EXPECT_EQ(s.entities[0].kind, "marker");
+    EXPECT_EQ(s.entities[0].x, 40);
+    EXPECT_EQ(s.entities[0].y, 72 - 32) << "as a point object at the picture's corner would be";
+}
+
+TEST_F(tiled, a_flipped_tile_of_a_tile_layer_is_turned_over_in_its_cell) {
+    json map = sample_map();
+    // The coin tile, flipped upside down, in column 1 of row 0: its 20 x 10 frame with origin
+    // (4, 2) turned over keeps the cell's corner as the frame's corner.
+    map["layers"][0]["data"] = json::array({0, 0x40000000u | 2u, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    things(map) = json::array();
+    rt::scene_data s = load(map);
+    ASSERT_EQ(s.entities.size(), 1u);
+    EXPECT_EQ(s.entities[0].x, 32 + 4);
+    EXPECT_EQ(s.entities[0].y, 0 + (10 - 2));
+    EXPECT_EQ(s.entities[0].xscale, 1);
+    EXPECT_EQ(s.entities[0].yscale, -1);
+}
+
 struct refusal_case {
     const char* name;
     std::function<void(json&)> spoil;
@@ -207,8 +270,6 @@ TEST_P(refused, with_a_message_naming_the_file_and_the_trouble) {
     for (const auto& part : GetParam().says) EXPECT_NE(msg.find(part), std::string::npos) << msg;
 }
 
-json& things(json& map) { return map["layers"][1]["layers"][0]["objects"]; }
-
 INSTANTIATE_TEST_SUITE_P(
     maps, refused,
     ::testing::Values(
@@ -223,6 +284,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"terrain", "column 1, row 0", "no kind"}},
         refusal_case{"tile_not_in_any_tileset", [](json& m) { m["layers"][0]["data"][2] = 7; },
                      {"column 2, row 0", "no kind"}},
+        refusal_case{"tile_turned_a_quarter", [](json& m) { m["layers"][0]["data"][1] = 0x20000000u | 1u; },
+                     {"column 1, row 0", "turned a quarter"}},
+        refusal_case{"tile_object_turned_a_quarter",
+                     [](json& m) { things(m).push_back({{"id", 14}, {"gid", 0xA0000001u}, {"width", 32}, {"height", 32}}); },
+                     {"object 14", "turned a quarter"}},
         refusal_case{"base64_tiles", [](json& m) { m["layers"][0]["encoding"] = "base64"; }, {"CSV"}},
         refusal_case{"unknown_layer_type", [](json& m) { m["layers"].push_back({{"type", "hexlayer"}}); },
                      {"hexlayer"}},

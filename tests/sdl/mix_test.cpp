@@ -30,7 +30,10 @@ const std::vector<sound>& shipped() {
         std::vector<sound> out;
         for (const auto& name : game_sounds) {
             std::string why;
-            auto c = rt::sdl::load_clip(fs::path(ZARVIO_DATA_DIR) / "sounds" / (name + ".wav"), why);
+            // The music is shipped as Ogg Vorbis, the effects as WAV.
+            fs::path file = fs::path(ZARVIO_DATA_DIR) / "sounds" / (name + ".wav");
+            if (!fs::exists(file)) file.replace_extension(".ogg");
+            auto c = rt::sdl::load_clip(file, why);
             if (!c) throw std::runtime_error(name + ": " + why);
             const Sint16* s = c->samples.get();
             auto at = std::max_element(s, s + c->frames, [](Sint16 a, Sint16 b) { return std::abs(a) < std::abs(b); });

@@ -101,7 +101,7 @@ TEST_F(repaint, only_what_changed_gives_the_picture_of_a_full_redraw) {
         record.begin_frame();
         draw(record, f);
         record.paint_changes(
-            changes.canvas(), [&](const rt::pixel_rect* r) { changes.canvas().clip(r); },
+            changes.canvas(), [&](const rt::sdl::pixel_rect* r) { changes.canvas().clip(r); },
             [&] { changes.canvas().finish(); });
         changes.flush();
         ASSERT_EQ(changes.first_difference(whole), "") << "frame " << f;
@@ -117,7 +117,7 @@ TEST_F(repaint, a_frame_like_the_last_paints_nothing_and_a_change_paints_near_it
     surface_canvas changes(data.dir());
     rt::sdl::frame_record record(changes.font(), 910, 512);
     const auto& ball = data.sprites().get("spr_ball");
-    auto clip = [&](const rt::pixel_rect* r) { changes.canvas().clip(r); };
+    auto clip = [&](const rt::sdl::pixel_rect* r) { changes.canvas().clip(r); };
     auto finish = [&] { changes.canvas().finish(); };
     auto frame = [&](double x) {
         record.begin_frame();
@@ -125,14 +125,14 @@ TEST_F(repaint, a_frame_like_the_last_paints_nothing_and_a_change_paints_near_it
         record.sprite(ball, 0, x, 200, 1, 1, 0, 1, rt::white);
         return record.paint_changes(changes.canvas(), clip, finish);
     };
-    EXPECT_EQ(frame(100), (std::vector<rt::pixel_rect>{{0, 0, 910, 512}}));
+    EXPECT_EQ(frame(100), (std::vector<rt::sdl::pixel_rect>{{0, 0, 910, 512}}));
     EXPECT_TRUE(frame(100).empty());
     auto moved = frame(130);
     ASSERT_FALSE(moved.empty());
     for (const auto& r : moved) EXPECT_TRUE(r.overlaps(rt::sdl::frame_record::sprite_box(ball, 130, 200, 1, 1, 0)) ||
                                             r.overlaps(rt::sdl::frame_record::sprite_box(ball, 100, 200, 1, 1, 0)));
     record.invalidate();
-    EXPECT_EQ(frame(130), (std::vector<rt::pixel_rect>{{0, 0, 910, 512}}));
+    EXPECT_EQ(frame(130), (std::vector<rt::sdl::pixel_rect>{{0, 0, 910, 512}}));
 }
 
 }  // namespace

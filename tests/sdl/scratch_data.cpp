@@ -60,6 +60,10 @@ scratch_data::scratch_data() {
     SDL_FreeSurface(sheet);
     nlohmann::json font{{"image", "font1.png"}, {"line_height", font_line_height}, {"glyphs", glyphs}};
     write_file("fonts/font1.json", font.dump());
+    // The window's icon.
+    auto* icon = new_surface(64, 64);
+    save_surface_png(dir_ / "icons" / "64x64.png", icon);
+    SDL_FreeSurface(icon);
 }
 
 scratch_data::~scratch_data() {

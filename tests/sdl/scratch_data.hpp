@@ -1,5 +1,5 @@
 #pragma once
-// A data folder made up for one test: a font, sprite sheets of plain colours and sounds, in a
+// A data folder made up for one test: a font, a window icon, sprite sheets of plain colours and sounds, in a
 // temporary folder that goes away with the test. The game's own assets are still being drawn,
 // and tests should not break when they change.
 #include <cstdint>

@@ -1027,7 +1027,7 @@ def write_tilesets(out, by_name, write, written, sheet, json):
             "margin": 0, "name": "terrain_" + w, "spacing": 0, "tilecount": len(frames), "tiledversion": "1.8.2",
             "tileheight": T, "tilewidth": T, "tiles": defs, "type": "tileset", "version": "1.8",
         }
-        write(os.path.join(out, "tilesets", "terrain_%s.tsj" % w), json.dumps(tsj, indent=1) + "\n", written)
+        write(os.path.join(out, "tilesets", "terrain_%s.tsj" % w), json.dumps(tsj), written)
     tiles_json = []
     sizes = []
     for w, decos in DECORATIONS.items():
@@ -1044,4 +1044,4 @@ def write_tilesets(out, by_name, write, written, sheet, json):
         "tileheight": max(h for _, h in sizes), "tilewidth": max(w for w, _ in sizes),
         "tiles": tiles_json, "type": "tileset", "version": "1.8",
     }
-    write(os.path.join(out, "tilesets", "decorations.tsj"), json.dumps(tsj, indent=1) + "\n", written)
+    write(os.path.join(out, "tilesets", "decorations.tsj"), json.dumps(tsj), written)

@@ -3,20 +3,29 @@
 
     python3 tools/levels/make_levels.py            # writes data/levels/room*.tmj and data/scenes/room_mapa.tmj
     python3 tools/levels/make_levels.py --check    # only says which maps are out of date
+    ... [--layouts DIR] [--data DIR]               # other folders (the tests' own)
 
 A layout is far quicker to read and to change than a map in Tiled, and a map written from it is
 always consistent: frames picked from the neighbours, objects at their sprites' exact frames, the
-fixed objects every level needs in the order the engine expects. The output depends on nothing but
-the layouts, so running it twice gives the same bytes. docs/levels.md has the whole convention.
+fixed objects every level needs in the order the engine expects. What a designer added to a map in
+Tiled (objects, their tilesets, layers, map properties) is kept. Maps are written exactly as Tiled
+1.8 writes them, so that a save in the editor changes only what the designer changed, and running
+the tool twice gives the same bytes. docs/levels.md has the whole convention.
 """
 
+import argparse
 import json
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "tiled"))
+import tiled_json  # noqa: E402
+
 LAYOUTS = os.path.join(HERE, "layouts")
+DATA = os.path.join(ROOT, "data")
 LEVEL_COUNT = 46
 
 COLS, ROWS, TILE = 29, 16, 32
@@ -32,9 +41,16 @@ LEGEND = set(TERRAIN) | set(OBJECTS) | EMPTY
 # Local tile ids in data/tilesets/terrain.tsj: each kind's frames, in order.
 FIRST_TILE = {"solidos": 0, "roca": 8, "jumpthru": 10, "enemigo_lava": 13}
 FIRSTGID = 1
+TERRAIN_TILESET = "../tilesets/terrain.tsj"
+# The tool's own objects are tile objects of the object tileset (made from the kind registry by
+# zarvio_tiled), so that the editor shows each by its picture.
+OBJECTS_TILESET = "../tilesets/objects.tsj"
+# Tiled keeps a tile's flips in the top bits of its global id.
+FLIP_BITS = 0xF0000000
 
 # Sprite frames (width, height, origin x, origin y): an object's rectangle is its sprite's whole
-# frame, so the engine gets scale 1 and the entity lands on its origin.
+# frame, so the engine gets scale 1 and the entity lands on its origin. The level sign is shown
+# twice its size.
 FRAMES = {
     "heroe": (40, 48, 20, 24),
     "moneda1": (24, 24, 12, 12),
@@ -133,7 +149,13 @@ def layout_path(n):
 
 
 def read_all():
-    return [read_layout(layout_path(n)) for n in range(1, LEVEL_COUNT + 1)]
+    """Every layout in LAYOUTS, by level number; the game's own folder must hold all of them."""
+    numbers = sorted(int(m.group(1)) for m in (re.fullmatch(r"room(\d+)\.txt", f) for f in os.listdir(LAYOUTS)) if m)
+    if os.path.abspath(LAYOUTS) == os.path.join(HERE, "layouts"):
+        missing = sorted(set(range(1, LEVEL_COUNT + 1)) - set(numbers))
+        if missing:
+            raise LayoutError("%s lacks the layouts of levels %s" % (LAYOUTS, ", ".join(map(str, missing))))
+    return [read_layout(layout_path(n)) for n in numbers]
 
 
 # --- terrain frames ---------------------------------------------------------------------------
@@ -228,24 +250,30 @@ class ObjectList:
     def __init__(self):
         self.objects = []
 
-    def point(self, kind, x, y):
-        self.objects.append({"kind": kind, "x": x, "y": y, "point": True})
+    def marker(self, kind, x, y):
+        """An object of a kind with no sprite: its editor picture's top-left corner at (x, y)."""
+        self.objects.append({"kind": kind, "x": x, "y": y})
 
     def sprite(self, kind, x, y):
-        """An object whose entity stands at (x, y): its rectangle is the sprite's frame around
-        the origin."""
+        """An object whose entity stands at (x, y): its picture is the sprite's first frame,
+        around the origin."""
         w, h, ox, oy = FRAMES[kind]
-        self.objects.append({"kind": kind, "x": x - ox, "y": y - oy, "w": w, "h": h})
+        self.objects.append({"kind": kind, "x": x - ox, "y": y - oy, "size": (w, h)})
 
-    def json(self, first_id):
+    def json(self, tiles, first_gid):
+        """The objects as Tiled writes them, without their ids (the map gives them): tile objects,
+        which stand on their bottom-left corner, with their kind written out so that the tool
+        knows them again from what a designer adds (Tiled leaves a new tile object's class empty)."""
         out = []
-        for i, o in enumerate(self.objects):
-            j = {"height": o.get("h", 0), "id": first_id + i, "name": ""}
-            if o.get("point"):
-                j["point"] = True
-            j.update({"rotation": 0, "type": o["kind"], "visible": True,
-                      "width": o.get("w", 0), "x": o["x"], "y": o["y"]})
-            out.append(j)
+        for o in self.objects:
+            tile = tiles.get(o["kind"])
+            if tile is None:
+                raise LayoutError("the object tileset has no %s; write it with: cmake --build --preset release "
+                                  "--target tiled_files" % o["kind"])
+            # A size other than the picture's stretches it, in the editor and in the game alike.
+            w, h = o.get("size", (tile["imagewidth"], tile["imageheight"]))
+            out.append({"gid": first_gid + tile["id"], "height": h, "name": "", "rotation": 0, "type": o["kind"],
+                        "visible": True, "width": w, "x": o["x"], "y": o["y"] + h})
         return out
 
 
@@ -266,10 +294,10 @@ def oni_position(col, row):
 
 def level_objects(lay):
     objs = ObjectList()
-    objs.point("init_level", 0, 0)
+    objs.marker("init_level", 0, 0)
     (hc, hr), = lay.cells("H")
     objs.sprite("heroe", *hero_position(hc, hr))
-    objs.point("vk_back", 0, 0)
+    objs.marker("vk_back", 0, 0)
     for kind, x, y in CONTROLS:
         objs.sprite(kind, x, y)
     for col, row in lay.cells("c"):
@@ -280,30 +308,6 @@ def level_objects(lay):
 
 
 # --- maps -------------------------------------------------------------------------------------
-
-def map_json(layers, properties, old=None):
-    ids = [o["id"] for l in layers for o in l.get("objects", [])]
-    next_object = max(ids + [(old or {}).get("nextobjectid", 1) - 1]) + 1
-    next_layer = max(l["id"] for l in layers) + 1
-    return {
-        "compressionlevel": -1,
-        "height": ROWS,
-        "infinite": False,
-        "layers": layers,
-        "nextlayerid": next_layer,
-        "nextobjectid": next_object,
-        "orientation": "orthogonal",
-        "properties": properties,
-        "renderorder": "right-down",
-        "tiledversion": "1.8.2",
-        "tileheight": TILE,
-        "tilesets": [{"firstgid": FIRSTGID, "source": "../tilesets/terrain.tsj"}],
-        "tilewidth": TILE,
-        "type": "map",
-        "version": "1.8",
-        "width": COLS,
-    }
-
 
 def map_properties(background):
     return [
@@ -318,9 +322,173 @@ def tile_layer(layer_id, data):
             "type": "tilelayer", "visible": True, "width": COLS, "x": 0, "y": 0}
 
 
-def object_layer(layer_id, objects):
-    return {"draworder": "topdown", "id": layer_id, "name": "entities", "objects": objects.json(1),
+def object_layer(layer_id):
+    return {"draworder": "topdown", "id": layer_id, "name": "entities", "objects": [],
             "opacity": 1, "type": "objectgroup", "visible": True, "x": 0, "y": 0}
+
+
+# What this tool decides in every map it writes; everything else a designer may set in Tiled.
+MAP_KEYS = {"compressionlevel": -1, "height": ROWS, "infinite": False, "orientation": "orthogonal",
+            "renderorder": "right-down", "tiledversion": "1.8.2", "tileheight": TILE, "tilewidth": TILE,
+            "type": "map", "version": "1.8", "width": COLS}
+
+
+def kind_of(o):
+    return o.get("type") or o.get("class") or ""
+
+
+def is_ours(o, own_kinds):
+    """The tool's own objects are those of its kinds in the entities layer, their kind written out.
+    A tile object a designer places has no class of its own (it is its tile's) and is the
+    designer's, whatever its tile stands for."""
+    return kind_of(o) in own_kinds
+
+
+_OBJECT_TILES = {}
+
+
+def object_tiles():
+    """The object tileset's tiles by kind."""
+    path = os.path.join(DATA, "tilesets", "objects.tsj")
+    if path not in _OBJECT_TILES:
+        with open(path, encoding="utf-8") as f:
+            _OBJECT_TILES[path] = {t["type"]: t for t in json.load(f)["tiles"]}
+    return _OBJECT_TILES[path]
+
+
+def _walk_layers(layers):
+    for layer in layers:
+        yield layer
+        if layer.get("type") == "group":
+            yield from _walk_layers(layer.get("layers", []))
+
+
+def _tile_count(tileset, map_dir):
+    """How many global ids a tileset takes: an image collection may leave gaps in its ids."""
+    data = tileset
+    if "source" in tileset:
+        path = os.path.normpath(os.path.join(map_dir, tileset["source"]))
+        if not os.path.exists(path):
+            return None
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+    ids = [t.get("id", 0) for t in data.get("tiles", [])]
+    return max([data.get("tilecount", 0)] + [i + 1 for i in ids])
+
+
+class _Gids:
+    """Global tile ids of an old map carried into the new one, where its tilesets may start
+    elsewhere: the tool's terrain always comes first, at 1."""
+
+    def __init__(self, old_sets, new_sets):
+        firsts = {id(ts): ts["firstgid"] for ts in old_sets}
+        self.moves = sorted((firsts[id(old)], new["firstgid"]) for old, new in new_sets)
+
+    def __call__(self, gid):
+        flags, base = gid & FLIP_BITS, gid & ~FLIP_BITS
+        if not base:
+            return gid
+        moved = [(old, new) for old, new in self.moves if old <= base]
+        if not moved:
+            return gid
+        old, new = moved[-1]
+        return flags | (base - old + new)
+
+
+def _carry_tilesets(old, terrain, map_dir):
+    """The tilesets of the new map: the tool's own first (the terrain, when the map has terrain,
+    then the objects), then every other tileset of the old map, where it was unless the tool's own
+    now cover its ids."""
+    sets, next_gid = [], FIRSTGID
+    for source in ([TERRAIN_TILESET] if terrain else []) + [OBJECTS_TILESET]:
+        sets.append({"firstgid": next_gid, "source": source})
+        next_gid += _tile_count(sets[-1], map_dir)
+    own = {ts["source"]: ts for ts in sets}
+    pairs = []
+    old_sets = sorted(old.get("tilesets", []), key=lambda ts: ts.get("firstgid", 1))
+    for ts in old_sets:
+        if ts.get("source") in own:
+            pairs.append((ts, own[ts["source"]]))
+            continue
+        if ts.get("source") == TERRAIN_TILESET:
+            continue  # a map without terrain has no terrain tiles to keep
+        moved = dict(ts, firstgid=max(ts["firstgid"], next_gid))
+        sets.append(moved)
+        pairs.append((ts, moved))
+        count = _tile_count(ts, map_dir)
+        if count is None:
+            raise LayoutError("%s: the tileset %s is not there" % (map_dir, ts.get("source")))
+        next_gid = moved["firstgid"] + count
+    return sets, _Gids(old_sets, pairs)
+
+
+def _regid(layer, gids):
+    layer = dict(layer)
+    if "objects" in layer:
+        layer["objects"] = [dict(o, gid=gids(o["gid"])) if "gid" in o else o for o in layer["objects"]]
+    if isinstance(layer.get("data"), list):
+        layer["data"] = [gids(g) for g in layer["data"]]
+    if "layers" in layer:
+        layer["layers"] = [_regid(sub, gids) for sub in layer["layers"]]
+    return layer
+
+
+def build_map(old, terrain, objects, own_kinds, properties, map_dir):
+    """The map this tool writes, over whatever a designer added to the old one in Tiled: other
+    objects (tile objects included) with the tilesets they use, other layers, other map
+    properties and settings. The designer's objects keep their ids, since other objects may refer
+    to them; the tool's own take the lowest ids left, in the order the engine expects."""
+    old = old or {}
+    m = {k: v for k, v in old.items() if k not in MAP_KEYS}
+    m.update(MAP_KEYS)
+    tilesets, gids = _carry_tilesets(old, terrain, map_dir)
+    m["tilesets"] = tilesets
+    own_names = {p["name"] for p in properties}
+    kept = [p for p in old.get("properties", []) if p.get("name") not in own_names]
+    m["properties"] = sorted(properties + kept, key=lambda p: p["name"])
+
+    layers, ours_at, theirs = [], None, []
+    have_terrain = False
+    for layer in old.get("layers", []):
+        name, kind = layer.get("name"), layer.get("type")
+        if terrain and name == "terrain" and kind == "tilelayer" and not have_terrain:
+            fresh = {k: v for k, v in layer.items() if k not in ("encoding", "compression")}
+            fresh.update(data=terrain, width=COLS, height=ROWS)
+            layers.append(fresh)
+            have_terrain = True
+        elif name == "entities" and kind == "objectgroup" and ours_at is None:
+            ours_at = len(layers)
+            theirs = [o for o in layer.get("objects", []) if not is_ours(o, own_kinds)]
+            layers.append(_regid(dict(layer, objects=theirs), gids))
+        else:
+            layers.append(_regid(layer, gids))
+    ids = [l["id"] for l in _walk_layers(layers) if "id" in l]
+    next_layer = max(ids + [old.get("nextlayerid", 1) - 1]) + 1
+    if terrain and not have_terrain:
+        layers.insert(0, tile_layer(next_layer, terrain))
+        next_layer += 1
+        if ours_at is not None:
+            ours_at += 1
+    if ours_at is None:
+        ours_at = 1 if terrain else 0
+        layers.insert(ours_at, object_layer(next_layer))
+        next_layer += 1
+
+    taken = {o["id"] for l in _walk_layers(layers) for o in l.get("objects", [])}
+    fresh_id = 1
+    ours = []
+    first_gid = next(ts["firstgid"] for ts in tilesets if ts["source"] == OBJECTS_TILESET)
+    for o in objects.json(object_tiles(), first_gid):
+        while fresh_id in taken:
+            fresh_id += 1
+        ours.append(dict(o, id=fresh_id))
+        taken.add(fresh_id)
+    entities = layers[ours_at]
+    entities["objects"] = ours + entities["objects"]
+    m["layers"] = layers
+    m["nextlayerid"] = next_layer
+    m["nextobjectid"] = max(list(taken) + [old.get("nextobjectid", 1) - 1]) + 1
+    return m
 
 
 # The kinds this tool places; anything else found in a map was added in Tiled (monsters,
@@ -329,70 +497,25 @@ OWN_KINDS = {"init_level", "heroe", "vk_back", "moneda1", "oni"} | {k for k, _, 
 
 
 def level_map(lay, old=None):
-    layers = [tile_layer(1, terrain_data(lay)), object_layer(2, level_objects(lay))]
-    if old:
-        carry_over(old, layers)
-    return map_json(layers, map_properties(lay.background), old)
+    return build_map(old, terrain_data(lay), level_objects(lay), OWN_KINDS, map_properties(lay.background),
+                     os.path.join(DATA, "levels"))
 
 
-def carry_over(old, layers):
-    """Keeps the objects and layers of an existing map that this tool does not make. Their ids
-    stay as they were (other objects may refer to them) unless one of ours has taken it."""
-    ours = layers[1]["objects"]
-    taken = {o["id"] for o in ours}
-    extra_objects, extra_layers = [], []
-    for layer in old.get("layers", []):
-        if layer.get("name") == "entities" and layer.get("type") == "objectgroup":
-            extra_objects += [o for o in layer.get("objects", []) if o.get("type", o.get("class")) not in OWN_KINDS]
-        elif layer.get("name") != "terrain":
-            extra_layers.append(layer)
-    next_id = max([o["id"] for o in ours + extra_objects] + [old.get("nextobjectid", 1) - 1]) + 1
-    for o in extra_objects:
-        if o["id"] in taken:
-            o = dict(o, id=next_id)
-            next_id += 1
-        taken.add(o["id"])
-        ours.append(o)
-    used = {l["id"] for l in layers}
-    next_layer = max([l.get("id", 0) for l in extra_layers] + list(used)) + 1
-    for l in extra_layers:
-        if l.get("id") in used:
-            l = dict(l, id=next_layer)
-            next_layer += 1
-        used.add(l["id"])
-        layers.append(l)
-
-
-def mapa_map():
+def mapa_map(old=None):
     # The level map screen only shows the level sign over its background: no terrain, so no
-    # tileset either.
+    # terrain tileset either.
     objs = ObjectList()
     objs.sprite("cartel_level", 455, 256)
-    m = map_json([object_layer(1, objs)], map_properties("spr_fondo_menu"))
-    m["tilesets"] = []
-    return m
+    return build_map(old, None, objs, {"cartel_level"}, map_properties("spr_fondo_menu"),
+                     os.path.join(DATA, "scenes"))
 
 
 def dumps(m):
-    """Tiled's own layout of the file, except that the terrain is written one map row per line
-    so that a change to a level shows up in a diff as the rows it touched."""
-    marks = {}
-    layers = []
-    for i, layer in enumerate(m["layers"]):
-        if "data" in layer:
-            mark = "@terrain%d@" % i
-            rows = [layer["data"][r * COLS:(r + 1) * COLS] for r in range(ROWS)]
-            marks['"%s"' % mark] = "[\n" + ",\n".join("   " + ", ".join(str(v) for v in row) for row in rows) + "\n  ]"
-            layer = dict(layer, data=mark)
-        layers.append(layer)
-    text = json.dumps(dict(m, layers=layers), indent=1, sort_keys=True, ensure_ascii=False)
-    for mark, pretty in marks.items():
-        text = text.replace(mark, pretty, 1)
-    return text + "\n"
+    return tiled_json.dumps(m)
 
 
 def map_path(name):
-    return os.path.join(ROOT, "data", "levels", name + ".tmj")
+    return os.path.join(DATA, "levels", name + ".tmj")
 
 
 def read_map(path):
@@ -411,7 +534,8 @@ def outputs():
             continue
         path = map_path(lay.name)
         out.append((path, dumps(level_map(lay, read_map(path)))))
-    out.append((os.path.join(ROOT, "data", "scenes", "room_mapa.tmj"), dumps(mapa_map())))
+    mapa = os.path.join(DATA, "scenes", "room_mapa.tmj")
+    out.append((mapa, dumps(mapa_map(read_map(mapa)))))
     return out
 
 
@@ -426,17 +550,18 @@ def layout_from_map(lay):
     for layer in m["layers"]:
         if layer.get("name") == "terrain":
             for i, gid in enumerate(layer["data"]):
-                gid &= 0x0FFFFFFF
+                gid &= ~FLIP_BITS
                 if gid:
                     grid[i // COLS][i % COLS] = _tile_char(gid)
     for layer in m["layers"]:
         if layer.get("name") != "entities":
             continue
         for o in layer.get("objects", []):
-            kind = o.get("type", o.get("class"))
+            kind = kind_of(o)
             if kind in ("heroe", "moneda1", "oni"):
                 w, h, ox, oy = FRAMES[kind]
-                x, y = o["x"] + ox, o["y"] + oy
+                top = o["y"] - o["height"] if "gid" in o else o["y"]  # a tile object stands on its bottom
+                x, y = o["x"] + ox, top + oy
                 char = {"heroe": "H", "moneda1": "c", "oni": "O"}[kind]
                 col = int(x // TILE)
                 row = int(y // TILE) if kind == "moneda1" else int((y + (24 if kind == "heroe" else 32)) // TILE) - 1
@@ -455,11 +580,18 @@ def _tile_char(gid):
 
 
 def main(argv):
-    check = "--check" in argv[1:]
+    global LAYOUTS, DATA
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--check", action="store_true", help="only list the maps that are out of date")
+    ap.add_argument("--layouts", default=LAYOUTS, help="the folder of the layouts")
+    ap.add_argument("--data", default=DATA, help="the data folder whose levels/ and scenes/ are written")
+    args = ap.parse_args(argv[1:])
+    check = args.check
+    LAYOUTS, DATA = os.path.abspath(args.layouts), os.path.abspath(args.data)
     try:
         files = outputs()
-    except LayoutError as e:
-        print(e, file=sys.stderr)
+    except (LayoutError, ValueError, KeyError) as e:
+        print("make_levels: %s" % e, file=sys.stderr)
         return 1
     stale = 0
     for path, text in files:
@@ -471,7 +603,7 @@ def main(argv):
             continue
         stale += 1
         if check:
-            print("out of date: %s" % os.path.relpath(path, ROOT))
+            print("out of date: %s (write it with python3 tools/levels/make_levels.py)" % os.path.relpath(path, ROOT))
             continue
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w", encoding="utf-8", newline="\n") as f:

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Synthesises every sound the game plays into data/sounds/*.wav (16-bit PCM, mono, 22050 Hz).
+"""Synthesises every sound the game plays into data/sounds/: the effects as WAV (16-bit PCM,
+mono, 22050 Hz), the music as Ogg Vorbis (the same, encoded by oggenc from vorbis-tools: a tenth
+of the size, and streamed as it plays).
 
 Chip-style voices (square, triangle, noise) with proper envelopes: every note fades in over a
 few milliseconds and out over a few more, so nothing clicks. Noise comes from a fixed-seed
@@ -14,7 +16,9 @@ import argparse
 import math
 import os
 import struct
+import subprocess
 import sys
+import tempfile
 import wave
 
 RATE = 22050
@@ -149,6 +153,15 @@ def fade_edges(samples, ms=3):
         out[i] *= g
         out[-1 - i] *= g
     return out
+
+
+def write_ogg(path, samples, quality):
+    """Ogg Vorbis through oggenc. A fixed stream serial number keeps a rerun's bytes the same."""
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "in.wav")
+        write_wav(wav, samples)
+        subprocess.run(["oggenc", "--quiet", "--serial", "1", "--quality", str(quality), "--output", path, wav],
+                       check=True)
 
 
 def write_wav(path, samples):
@@ -477,6 +490,11 @@ SOUNDS = {
 }
 
 
+# Sounds kept as Ogg Vorbis, with their encoder quality (-1 to 10). The music is the only long
+# sound; at 3 its seam and its square waves come through clean.
+OGG_QUALITY = {"snd_bg": 3}
+
+
 def check(name, samples):
     """One line of facts about a sound; the music also gets its seam measured."""
     peak = max(abs(s) for s in samples)
@@ -507,8 +525,16 @@ def main(argv=None):
         samples = fn()
         if name != "snd_bg":
             samples = balance(normalise(samples), music_loudness, BALANCE[name])
-        path = os.path.join(args.out, name + ".wav")
-        write_wav(path, samples)
+        if name in OGG_QUALITY:
+            path = os.path.join(args.out, name + ".ogg")
+            os.makedirs(args.out, exist_ok=True)
+            write_ogg(path, samples, OGG_QUALITY[name])
+            stale = os.path.join(args.out, name + ".wav")
+            if os.path.exists(stale):
+                os.remove(stale)
+        else:
+            path = os.path.join(args.out, name + ".wav")
+            write_wav(path, samples)
         if args.check:
             print(check(name, samples))
         else:

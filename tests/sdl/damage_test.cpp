@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "runtime/damage.hpp"
+#include "runtime/sdl/damage.hpp"
 
 namespace {
 
-using rt::damage_map;
-using rt::pixel_rect;
+using rt::sdl::damage_map;
+using rt::sdl::pixel_rect;
 
 struct drawn {
     pixel_rect box;

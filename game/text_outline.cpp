@@ -1,4 +1,4 @@
-#include "game/coins/text_outline.hpp"
+#include "game/text_outline.hpp"
 
 namespace zv {
 

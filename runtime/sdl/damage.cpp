@@ -1,9 +1,9 @@
-#include "runtime/damage.hpp"
+#include "runtime/sdl/damage.hpp"
 
 #include <algorithm>
 #include <utility>
 
-namespace rt {
+namespace rt::sdl {
 
 pixel_rect bounding(const pixel_rect& a, const pixel_rect& b) {
     if (a.empty()) return b;
@@ -115,4 +115,4 @@ void damage_map::merge_overlapping() {
         }
 }
 
-}  // namespace rt
+}  // namespace rt::sdl

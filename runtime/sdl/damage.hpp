@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-namespace rt {
+namespace rt::sdl {
 
 // Whole pixels, half-open: x2 and y2 are just outside.
 struct pixel_rect {
@@ -68,4 +68,4 @@ inline std::uint64_t hash_mix(std::uint64_t h, std::uint64_t v) {
     return z ^ (z >> 31);
 }
 
-}  // namespace rt
+}  // namespace rt::sdl
