@@ -213,7 +213,19 @@ struct loader {
                 }
             }
             if (p.kind.empty()) throw scene_error(where + ": the object has no kind (set its class)");
-            const sprite_info* s = sprite_of(p.kind, where);
+            const sprite_info* kind_sprite = sprite_of(p.kind, where);
+            p.angle = -o.value("rotation", 0.0);
+            p.properties = layer_props;
+            for (const auto& [k, v] : tile_props)
+                if (k != "frame") p.properties[k] = v;
+                else p.properties["image_index"] = v;
+            for (const auto& [k, v] : properties_of(o, where)) p.properties[k] = v;
+            check_values(p);
+            // The rectangle is the frame of the sprite the entity will show: its kind's, or the
+            // one its placement values give it (a decoration of the decorations tileset).
+            const sprite_info* s = kind_sprite;
+            if (auto it = p.properties.find("sprite"); it != p.properties.end())
+                s = sprites.find(std::get<std::string>(it->second));
             double ox = o.value("x", 0.0), oy = o.value("y", 0.0);
             double w = o.value("width", 0.0), h = o.value("height", 0.0);
             bool is_point = o.value("point", false) || w <= 0 || h <= 0;
@@ -230,12 +242,6 @@ struct loader {
                 // The object's rectangle is the sprite's frame, stretched to fit.
                 fit(p, *s, ox, oy, w, h, ref.flip_x, ref.flip_y);
             }
-            p.angle = -o.value("rotation", 0.0);
-            p.properties = layer_props;
-            for (const auto& [k, v] : tile_props)
-                if (k != "frame") p.properties[k] = v;
-                else p.properties["image_index"] = v;
-            for (const auto& [k, v] : properties_of(o, where)) p.properties[k] = v;
             check_values(p);
             scene.entities.push_back(std::move(p));
         }

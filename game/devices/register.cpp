@@ -32,10 +32,9 @@ void register_device_kinds(rt::kind_registry& r) {
     r.add<caja_flota_por_lava>().sprite("spr_caja_flota_por_lava").parent("jumpthru").depth(depth::devices)
         .contact("punto_de_control_2", &caja_flota_por_lava::reverse);
 
-    // room19's star squares; pieces of backdrop that a level sets behind its terrain
+    // room19's star squares
     r.add<plain>("cuadrado_estrella_rojo").sprite("spr_cuadrado_estrella_rojo").fixed().depth(depth::devices);
     r.add<plain>("cuadrado_estrella_azul").sprite("spr_cuadrado_estrella_azul").fixed().depth(depth::devices);
-    r.add<plain>("decorado").sprite("spr_decorado").fixed().depth(depth::decor);
 }
 
 void register_device_scenes(rt::world& w) {

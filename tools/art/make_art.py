@@ -111,9 +111,6 @@ def _sprites():
                      columns=16 if len(fs) > 16 else 0))
     # the worlds: backdrops, terrain dressings and decorations
     out += worlds.sprites(S)
-    # a level's own pieces of backdrop, standing on their foot
-    out.append(S("spr_decorado", backgrounds.scenery, [backgrounds.SCENERY_W // 2, backgrounds.SCENERY_H],
-                 [0, 0, backgrounds.SCENERY_W, backgrounds.SCENERY_H], 0))
     # markers: editor pictures only, hidden in play
     for kind, build in markers.KINDS.items():
         half = markers.SIZE // 2
