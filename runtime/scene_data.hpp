@@ -27,6 +27,7 @@ struct scene_data {
     int width = 910, height = 512;
     color background{0, 0, 0};
     std::string background_sprite;          // drawn stretched over the scene when set
+    std::string title;                      // a level's name, shown on the map's level sign
     std::vector<placed_entity> entities;    // in creation order
 };
 

@@ -285,6 +285,7 @@ scene_data load_tiled_scene(const std::filesystem::path& file, const kind_regist
             if (!c) throw scene_error(f + ": background must be a colour #RRGGBB, not \"" + *v + "\"");
             l.scene.background = *c;
         }
+        if (auto* v = text("title")) l.scene.title = *v;
         if (auto* v = text("background_sprite")) {
             if (!sprites.find(*v)) throw scene_error(f + ": unknown background sprite \"" + *v + "\"");
             l.scene.background_sprite = *v;

@@ -1,5 +1,7 @@
 #include "game/flow/level.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "game/text_outline.hpp"
 #include "game/flow/progress.hpp"
 #include "game/hero/controls.hpp"
@@ -25,6 +27,9 @@ void cartel_level::on_create(game& g) {
     image_index = g.v.nivel - 1;
     set_timer(0, map_delay);
     post_progress(g);
+    // The level is read now rather than when it opens: the title comes with it.
+    if (g.v.nivel >= first_level && g.v.nivel <= last_level)
+        if (const rt::scene_data* s = g.w.find_scene(level_scene(g.v.nivel))) title = s->title;
 }
 
 void cartel_level::on_timer(game& g, int timer) {
@@ -32,6 +37,15 @@ void cartel_level::on_timer(game& g, int timer) {
     play_if_music(g, "snd_bg", true);
     if (g.v.nivel >= first_level && g.v.nivel <= last_level) g.w.goto_scene(level_scene(g.v.nivel));
 }
+
+void cartel_level::on_draw(const game& g, rt::canvas& cv) const {
+    entity::on_draw(g, cv);
+    if (title.empty() || !sprite) return;
+    const double foot = y + (sprite->frame_height - sprite->origin_y) * image_yscale;
+    text_outline_pequena(cv, x, foot + title_gap, 1, title, rt::white, image_alpha, rt::halign::center);
+}
+
+void cartel_level::vars(nlohmann::json& out) const { out["title"] = title; }
 
 void map_scene_start(game& g) {
     if (g.w.sound_playing("snd_bg")) g.w.stop_sound("snd_bg");

@@ -16,10 +16,17 @@ std::string level_scene(int nivel);  // "room1" ... "room46"
 void level_clear_check(game& g);
 
 // The map's level sign: shows the level number, then opens that level.
+// Under it, the title of the level it opens.
 struct cartel_level final : rt::entity {
     static constexpr const char* kind_name = "cartel_level";
+    static constexpr double title_gap = 10;  // pixels between the sign's foot and the title
+
+    std::string title;
+
     void on_create(rt::game& g) override;
     void on_timer(rt::game& g, int timer) override;
+    void on_draw(const rt::game& g, rt::canvas& cv) const override;
+    void vars(nlohmann::json& out) const override;
 };
 
 // Every level scene holds one: it sets the level up and draws the score readout.

@@ -124,6 +124,20 @@ TEST(map, the_sign_shows_the_level_and_opens_it_after_120_frames) {
     EXPECT_EQ(sounds[0]["frame"], map + 120);
 }
 
+// The sign carries the title the level's map gives it, read from the map as the sign is made.
+TEST(map, the_sign_names_the_level_it_opens) {
+    for (auto [nivel, title] : {std::pair{5, "Hot floor"}, std::pair{1, "First steps"}, std::pair{47, ""}}) {
+        auto dir = temp_dir();
+        run r(dir);
+        r.progress("[dummy]\nnivel = " + std::to_string(nivel) + "\n");
+        result res = r.scene("room_mapa").frames(3).go();
+        ASSERT_EQ(res.status, 0) << res.err;
+        const json* sign = res.entity("cartel_level");
+        ASSERT_NE(sign, nullptr);
+        EXPECT_EQ((*sign)["vars"]["title"], title) << "level " << nivel;
+    }
+}
+
 TEST(death, lava_kills_and_the_cycle_restarts_the_level_291_frames_later) {
     auto dir = temp_dir();
     fixture_map m = lava_drop();

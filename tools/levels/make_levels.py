@@ -38,10 +38,19 @@ OBJECTS = {"H": "heroe", "c": "moneda1", "O": "oni"}
 EMPTY = {" ", "."}
 LEGEND = set(TERRAIN) | set(OBJECTS) | EMPTY
 
+# The worlds a level can belong to: each has its terrain tileset (the meadow's tiles, tile for
+# tile, in its own dressing) and its backdrop. tools/art/worlds.py draws them.
+WORLDS = {"pradera": ("terrain.tsj", "spr_fondo")}
+for _w in ("granja", "desierto", "prehistoria", "cementerio", "fabrica"):
+    WORLDS[_w] = ("terrain_%s.tsj" % _w, "spr_fondo_" + _w)
+# Where an object placed by a layout character stands in its cell.
+ANCHORS = ("center", "stand", "top")
+
 # Local tile ids in data/tilesets/terrain.tsj: each kind's frames, in order.
 FIRST_TILE = {"solidos": 0, "roca": 8, "jumpthru": 10, "enemigo_lava": 13}
 FIRSTGID = 1
-TERRAIN_TILESET = "../tilesets/terrain.tsj"
+TERRAIN_TILESET = "../tilesets/terrain.tsj"  # the meadow's; every world's has the same tiles
+DECORATIONS_TILESET = "../tilesets/decorations.tsj"
 # The tool's own objects are tile objects of the object tileset (made from the kind registry by
 # zarvio_tiled), so that the editor shows each by its picture.
 OBJECTS_TILESET = "../tilesets/objects.tsj"
@@ -72,11 +81,13 @@ class LayoutError(Exception):
 class Layout:
     """One parsed layout: the grid (a list of ROWS strings of COLS characters) and its header."""
 
-    def __init__(self, name, path, grid, header):
+    def __init__(self, name, path, grid, header, places=None, free=None):
         self.name = name
         self.path = path
         self.grid = grid
         self.header = header
+        self.places = places or {}  # character -> (kind, anchor, {property: value}, (dx, dy))
+        self.free = free or []      # (kind, x, y, {property: value})
 
     def at(self, col, row):
         if 0 <= col < COLS and 0 <= row < ROWS:
@@ -98,8 +109,67 @@ class Layout:
         return self.header.get("tiled", "no").lower() in ("yes", "true", "1")
 
     @property
+    def world(self):
+        return self.header.get("world", "pradera")
+
+    @property
+    def terrain_tileset(self):
+        return "../tilesets/" + WORLDS[self.world][0]
+
+    @property
     def background(self):
-        return self.header.get("background", "spr_fondo")
+        return self.header.get("background", WORLDS[self.world][1])
+
+
+def _value(text):
+    """A placement value as written in a layout: true or false, a number, or text."""
+    if text in ("true", "false"):
+        return text == "true"
+    try:
+        return float(text)
+    except ValueError:
+        return text
+
+
+def _properties(words, where):
+    props = {}
+    for w in words:
+        if "=" not in w:
+            raise LayoutError("%s: expected name=value, not %r" % (where, w))
+        k, v = w.split("=", 1)
+        props[k] = _value(v)
+    return props
+
+
+def _place_line(value, where, places):
+    """`place: X kind [center|stand|top] [dx=N] [dy=N] [name=value ...]`: every X of the grid
+    is an entity of that kind."""
+    words = value.split()
+    if len(words) < 2 or len(words[0]) != 1:
+        raise LayoutError("%s: place: takes a character and a kind" % where)
+    char, kind, rest = words[0], words[1], words[2:]
+    if char in LEGEND or char == "|":
+        raise LayoutError("%s: %r already means something in a layout" % (where, char))
+    if char in places:
+        raise LayoutError("%s: %r is placed twice" % (where, char))
+    anchor = "center"
+    if rest and rest[0] in ANCHORS:
+        anchor, rest = rest[0], rest[1:]
+    props = _properties(rest, where)
+    shift = (props.pop("dx", 0.0), props.pop("dy", 0.0))
+    places[char] = (kind, anchor, props, shift)
+
+
+def _object_line(value, where, free):
+    """`object: kind X Y [name=value ...]`: one entity at the point (X, Y) of the scene."""
+    words = value.split()
+    if len(words) < 3:
+        raise LayoutError("%s: object: takes a kind and its x and y" % where)
+    try:
+        x, y = float(words[1]), float(words[2])
+    except ValueError:
+        raise LayoutError("%s: object: x and y are numbers" % where)
+    free.append((words[0], x, y, _properties(words[3:], where)))
 
 
 def read_layout(path):
@@ -107,6 +177,7 @@ def read_layout(path):
     lines, each framed by `|` so that trailing spaces survive any editor."""
     name = os.path.splitext(os.path.basename(path))[0]
     header, grid = {}, []
+    places, free = {}, []
     with open(path, encoding="utf-8") as f:
         for n, raw in enumerate(f, 1):
             line = raw.rstrip("\r\n")
@@ -115,7 +186,7 @@ def read_layout(path):
                 if not (line.endswith("|") and len(line) == COLS + 2):
                     raise LayoutError("%s: a grid line is |, %d cells, | (this one is %d characters)" % (where, COLS, len(line)))
                 cells = line[1:-1]
-                bad = sorted(set(cells) - LEGEND)
+                bad = sorted(set(cells) - LEGEND - set(places))
                 if bad:
                     raise LayoutError("%s: unknown cell characters %s" % (where, " ".join(repr(b) for b in bad)))
                 grid.append(cells)
@@ -125,12 +196,20 @@ def read_layout(path):
                 continue
             elif ":" in line:
                 key, value = line.split(":", 1)
-                header[key.strip().lower()] = value.strip()
+                key = key.strip().lower()
+                if key == "place":
+                    _place_line(value.strip(), where, places)
+                elif key == "object":
+                    _object_line(value.strip(), where, free)
+                else:
+                    header[key] = value.strip()
             else:
                 raise LayoutError("%s: expected `key: value`, a `;` comment or a grid line" % where)
     if len(grid) != ROWS:
         raise LayoutError("%s: the grid has %d lines, a level has %d" % (path, len(grid), ROWS))
-    lay = Layout(name, path, grid, header)
+    lay = Layout(name, path, grid, header, places, free)
+    if lay.world not in WORLDS:
+        raise LayoutError("%s: no world %r (the worlds: %s)" % (path, lay.world, ", ".join(WORLDS)))
     heroes = lay.cells("H")
     if len(heroes) != 1:
         raise LayoutError("%s: a level has exactly one H, this one has %d" % (path, len(heroes)))
@@ -246,9 +325,60 @@ def terrain_data(lay):
 
 # --- objects ----------------------------------------------------------------------------------
 
+_SPRITES = {}
+_KIND_SPRITES = {}
+
+
+def sprite_frame(name):
+    """(width, height, origin x, origin y, collision box) of a sprite of the manifest."""
+    path = os.path.join(DATA, "sprites", "sprites.json")
+    if path not in _SPRITES:
+        with open(path, encoding="utf-8") as f:
+            _SPRITES[path] = json.load(f)["sprites"]
+    s = _SPRITES[path].get(name)
+    if s is None:
+        raise LayoutError("no sprite %s in %s" % (name, path))
+    return s["frame_width"], s["frame_height"], s["origin"][0], s["origin"][1], s["bbox"]
+
+
+def kind_sprite(kind):
+    """The sprite an entity of the kind shows unless told otherwise, from the editor's object
+    types (made from the kind registry), or None for a kind drawn without one."""
+    path = os.path.join(ROOT, "tools", "tiled", "objecttypes.json")
+    if path not in _KIND_SPRITES:
+        with open(path, encoding="utf-8") as f:
+            _KIND_SPRITES[path] = {t["name"]: next((p["value"] for p in t.get("properties", []) if p["name"] == "sprite"), "")
+                                   for t in json.load(f)}
+    table = _KIND_SPRITES[path]
+    if kind not in table:
+        raise LayoutError("no kind %s in the game (or the editor's object types are out of date: cmake --build "
+                          "--preset release --target tiled_files)" % kind)
+    return table[kind] or None
+
+
+def anchored(kind, props, col, row, anchor, shift):
+    """Where an entity placed in a cell stands: its origin at the cell's centre, its feet on the
+    top of the tile below (stand), or its head under the bottom of the tile above (top)."""
+    x, y = col * TILE + TILE // 2, row * TILE + TILE // 2
+    name = props.get("sprite") or kind_sprite(kind)
+    if name and anchor != "center":
+        _, _, _, oy, box = sprite_frame(name)
+        y = (row + 1) * TILE - (box[3] - oy) if anchor == "stand" else row * TILE - (box[1] - oy)
+    return x + shift[0], y + shift[1]
+
+
 class ObjectList:
     def __init__(self):
         self.objects = []
+
+    def placed(self, kind, x, y, props):
+        """An entity of any kind at (x, y), with its placement values."""
+        name = props.get("sprite") or kind_sprite(kind)
+        if name:
+            w, h, ox, oy, _ = sprite_frame(name)
+            self.objects.append({"kind": kind, "x": x - ox, "y": y - oy, "size": (w, h), "props": props})
+        else:
+            self.objects.append({"kind": kind, "x": x, "y": y, "props": props})
 
     def marker(self, kind, x, y):
         """An object of a kind with no sprite: its editor picture's top-left corner at (x, y)."""
@@ -260,21 +390,30 @@ class ObjectList:
         w, h, ox, oy = FRAMES[kind]
         self.objects.append({"kind": kind, "x": x - ox, "y": y - oy, "size": (w, h)})
 
-    def json(self, tiles, first_gid):
+    def json(self, tile_of):
         """The objects as Tiled writes them, without their ids (the map gives them): tile objects,
         which stand on their bottom-left corner, with their kind written out so that the tool
-        knows them again from what a designer adds (Tiled leaves a new tile object's class empty)."""
+        knows them again from what a designer adds (Tiled leaves a new tile object's class empty).
+        tile_of(kind, properties) gives the global id of the object's picture, its tile's size and
+        the placement values the tile already holds."""
         out = []
         for o in self.objects:
-            tile = tiles.get(o["kind"])
-            if tile is None:
-                raise LayoutError("the object tileset has no %s; write it with: cmake --build --preset release "
-                                  "--target tiled_files" % o["kind"])
+            props = o.get("props", {})
+            gid, tw, th, given = tile_of(o["kind"], props)
             # A size other than the picture's stretches it, in the editor and in the game alike.
-            w, h = o.get("size", (tile["imagewidth"], tile["imageheight"]))
-            out.append({"gid": first_gid + tile["id"], "height": h, "name": "", "rotation": 0, "type": o["kind"],
-                        "visible": True, "width": w, "x": o["x"], "y": o["y"] + h})
+            w, h = o.get("size", (tw, th))
+            obj = {"gid": gid, "height": h, "name": "", "rotation": 0, "type": o["kind"], "visible": True,
+                   "width": w, "x": o["x"], "y": o["y"] + h}
+            own = {k: v for k, v in props.items() if given.get(k) != v}
+            if own:
+                obj["properties"] = [_property(k, v) for k, v in sorted(own.items())]
+            out.append(obj)
         return out
+
+
+def _property(name, value):
+    kind = "bool" if isinstance(value, bool) else "float" if isinstance(value, float) else "string"
+    return {"name": name, "type": kind, "value": value}
 
 
 def hero_position(col, row):
@@ -304,17 +443,26 @@ def level_objects(lay):
         objs.sprite("moneda1", *coin_position(col, row))
     for col, row in lay.cells("O"):
         objs.sprite("oni", *oni_position(col, row))
+    # what the layout's own characters place, row by row, then its free objects
+    for col, row in lay.cells(set(lay.places)):
+        kind, anchor, props, shift = lay.places[lay.at(col, row)]
+        objs.placed(kind, *anchored(kind, props, col, row, anchor, shift), dict(props))
+    for kind, x, y, props in lay.free:
+        objs.placed(kind, x, y, dict(props))
     return objs
 
 
 # --- maps -------------------------------------------------------------------------------------
 
-def map_properties(background):
-    return [
+def map_properties(background, title=None):
+    props = [
         {"name": "background_sprite", "type": "string", "value": background},
         {"name": "scene_height", "type": "int", "value": SCENE_H},
         {"name": "scene_width", "type": "int", "value": SCENE_W},
     ]
+    if title:
+        props.append({"name": "title", "type": "string", "value": title})
+    return props
 
 
 def tile_layer(layer_id, data):
@@ -356,6 +504,19 @@ def object_tiles():
     return _OBJECT_TILES[path]
 
 
+_DECORATION_TILES = {}
+
+
+def decoration_tiles():
+    """The decorations tileset's tiles by the sprite they give."""
+    path = os.path.join(DATA, "tilesets", "decorations.tsj")
+    if path not in _DECORATION_TILES:
+        with open(path, encoding="utf-8") as f:
+            _DECORATION_TILES[path] = {
+                next(p["value"] for p in t["properties"] if p["name"] == "sprite"): t for t in json.load(f)["tiles"]}
+    return _DECORATION_TILES[path]
+
+
 def _walk_layers(layers):
     for layer in layers:
         yield layer
@@ -395,12 +556,19 @@ class _Gids:
         return flags | (base - old + new)
 
 
-def _carry_tilesets(old, terrain, map_dir):
-    """The tilesets of the new map: the tool's own first (the terrain, when the map has terrain,
-    then the objects), then every other tileset of the old map, where it was unless the tool's own
-    now cover its ids."""
+def _is_terrain(source):
+    return re.fullmatch(r"\.\./tilesets/terrain(_[a-z]+)?\.tsj", source or "") is not None
+
+
+def _carry_tilesets(old, terrain, map_dir, terrain_tileset=TERRAIN_TILESET, decorations=False):
+    """The tilesets of the new map: the tool's own first (the terrain of the level's world, when
+    the map has terrain, then the objects, and the decorations when it places some), then every
+    other tileset of the old map, where it was unless the tool's own now cover its ids."""
     sets, next_gid = [], FIRSTGID
-    for source in ([TERRAIN_TILESET] if terrain else []) + [OBJECTS_TILESET]:
+    own_sources = ([terrain_tileset] if terrain else []) + [OBJECTS_TILESET]
+    if decorations:
+        own_sources.append(DECORATIONS_TILESET)
+    for source in own_sources:
         sets.append({"firstgid": next_gid, "source": source})
         next_gid += _tile_count(sets[-1], map_dir)
     own = {ts["source"]: ts for ts in sets}
@@ -410,8 +578,8 @@ def _carry_tilesets(old, terrain, map_dir):
         if ts.get("source") in own:
             pairs.append((ts, own[ts["source"]]))
             continue
-        if ts.get("source") == TERRAIN_TILESET:
-            continue  # a map without terrain has no terrain tiles to keep
+        if _is_terrain(ts.get("source")):
+            continue  # the terrain is the tool's: a world's, or none in a map without terrain
         moved = dict(ts, firstgid=max(ts["firstgid"], next_gid))
         sets.append(moved)
         pairs.append((ts, moved))
@@ -433,7 +601,7 @@ def _regid(layer, gids):
     return layer
 
 
-def build_map(old, terrain, objects, own_kinds, properties, map_dir):
+def build_map(old, terrain, objects, own_kinds, properties, map_dir, terrain_tileset=TERRAIN_TILESET):
     """The map this tool writes, over whatever a designer added to the old one in Tiled: other
     objects (tile objects included) with the tilesets they use, other layers, other map
     properties and settings. The designer's objects keep their ids, since other objects may refer
@@ -441,7 +609,8 @@ def build_map(old, terrain, objects, own_kinds, properties, map_dir):
     old = old or {}
     m = {k: v for k, v in old.items() if k not in MAP_KEYS}
     m.update(MAP_KEYS)
-    tilesets, gids = _carry_tilesets(old, terrain, map_dir)
+    decorations = any(o["kind"] == "decoracion" and "sprite" in o.get("props", {}) for o in objects.objects)
+    tilesets, gids = _carry_tilesets(old, terrain, map_dir, terrain_tileset, decorations)
     m["tilesets"] = tilesets
     own_names = {p["name"] for p in properties}
     kept = [p for p in old.get("properties", []) if p.get("name") not in own_names]
@@ -477,8 +646,24 @@ def build_map(old, terrain, objects, own_kinds, properties, map_dir):
     taken = {o["id"] for l in _walk_layers(layers) for o in l.get("objects", [])}
     fresh_id = 1
     ours = []
-    first_gid = next(ts["firstgid"] for ts in tilesets if ts["source"] == OBJECTS_TILESET)
-    for o in objects.json(object_tiles(), first_gid):
+    firsts = {ts.get("source"): ts["firstgid"] for ts in tilesets}
+
+    def tile_of(kind, props):
+        # A decoration shows its own picture from the decorations tileset; anything else its
+        # kind's tile of the object tileset.
+        if kind == "decoracion" and "sprite" in props:
+            tile = decoration_tiles().get(props["sprite"])
+            if tile is None:
+                raise LayoutError("the decorations tileset has no %s" % props["sprite"])
+            given = {p["name"]: p["value"] for p in tile.get("properties", [])}
+            return firsts[DECORATIONS_TILESET] + tile["id"], tile["imagewidth"], tile["imageheight"], given
+        tile = object_tiles().get(kind)
+        if tile is None:
+            raise LayoutError("the object tileset has no %s; write it with: cmake --build --preset release "
+                              "--target tiled_files" % kind)
+        return firsts[OBJECTS_TILESET] + tile["id"], tile["imagewidth"], tile["imageheight"], {}
+
+    for o in objects.json(tile_of):
         while fresh_id in taken:
             fresh_id += 1
         ours.append(dict(o, id=fresh_id))
@@ -497,8 +682,9 @@ OWN_KINDS = {"init_level", "heroe", "vk_back", "moneda1", "oni"} | {k for k, _, 
 
 
 def level_map(lay, old=None):
-    return build_map(old, terrain_data(lay), level_objects(lay), OWN_KINDS, map_properties(lay.background),
-                     os.path.join(DATA, "levels"))
+    own = OWN_KINDS | {p[0] for p in lay.places.values()} | {o[0] for o in lay.free}
+    return build_map(old, terrain_data(lay), level_objects(lay), own, map_properties(lay.background, lay.title),
+                     os.path.join(DATA, "levels"), lay.terrain_tileset)
 
 
 def mapa_map(old=None):
