@@ -126,7 +126,7 @@ TEST(map, the_sign_shows_the_level_and_opens_it_after_120_frames) {
 
 // The sign carries the title the level's map gives it, read from the map as the sign is made.
 TEST(map, the_sign_names_the_level_it_opens) {
-    for (auto [nivel, title] : {std::pair{5, "Hot floor"}, std::pair{1, "First steps"}, std::pair{47, ""}}) {
+    for (auto [nivel, title] : {std::pair{5, "Hot floor"}, std::pair{1, "First steps"}, std::pair{46, "The goal"}}) {
         auto dir = temp_dir();
         run r(dir);
         r.progress("[dummy]\nnivel = " + std::to_string(nivel) + "\n");
