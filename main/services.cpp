@@ -119,7 +119,9 @@ void desktop_ads::draw(rt::canvas& cv) const {
 
 // ---- achievements and leaderboard
 
-desktop_achievements::desktop_achievements(const desktop_options& o) : o_(o) { load(); }
+desktop_achievements::desktop_achievements(const desktop_options& o, rt::save_queue& saves) : o_(o), saves_(saves) {
+    load();
+}
 
 // A broken file costs the record of past unlocks, never the game.
 void desktop_achievements::load() {
@@ -139,15 +141,14 @@ void desktop_achievements::load() {
     }
 }
 
-void desktop_achievements::save() const {
+void desktop_achievements::save() {
+    if (!changed_) return;
+    changed_ = false;
     nlohmann::json j{{"achievements", nlohmann::json::object()}, {"best_scores", nlohmann::json::object()}};
     for (auto& [id, p] : percent_) j["achievements"][id] = p;
     for (auto& [lb, s] : best_) j["best_scores"][lb] = s;
-    try {
-        rt::write_file_atomically(file(), j.dump(1) + "\n");
-    } catch (const std::exception& e) {
-        std::cerr << "zarvio: warning: " << e.what() << '\n';
-    }
+    // A failure is told on standard error by the queue.
+    saves_.replace(file(), j.dump(1) + "\n");
 }
 
 std::string desktop_achievements::title_of(std::string_view id) const {
@@ -162,7 +163,7 @@ void desktop_achievements::post_score(std::string_view leaderboard, long long sc
     auto it = best_.find(leaderboard);
     if (it != best_.end() && it->second >= score) return;
     best_[std::string(leaderboard)] = score;
-    save();
+    changed_ = true;
     note(o_, "best_score", {{"leaderboard", leaderboard}, {"score", score}});
 }
 
@@ -174,7 +175,7 @@ void desktop_achievements::post_achievement(std::string_view id, double percent)
     double before = it == percent_.end() ? 0 : it->second;
     if (percent <= before) return;
     percent_[std::string(id)] = percent;
-    save();
+    changed_ = true;
     if (percent < 100) return;
     std::string title = title_of(id);
     note(o_, "achievement_unlocked", {{"id", id}, {"title", title}});
@@ -259,7 +260,14 @@ void desktop_services::command(const std::string& line) {
     else if (line == "prompt decline") store_.answer(false);
 }
 
+desktop_services::~desktop_services() {
+    achievements_.save();
+    saves_.collect(true);
+}
+
 void desktop_services::tick(const rt::input& in) {
+    achievements_.save();
+    saves_.collect(o_.headless);
     stamp();
     ads_.tick(in);
     // A notice that came up under an advert waits for it to close.

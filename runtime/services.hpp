@@ -60,11 +60,14 @@ public:
     bool is_available = false;
 };
 
+class save_queue;
+
 struct services {
     ads_service* ads;
     achievements_service* achievements;
     store_service* store;
     power_service* power;
+    save_queue* saves = nullptr;  // writes the game's files off its thread; without it, at once
 };
 
 }  // namespace rt

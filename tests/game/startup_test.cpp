@@ -108,18 +108,18 @@ TEST(startup, only_android_initialises_the_advertising_service) {
     }
 }
 
-TEST(startup, a_failed_write_keeps_the_old_file_and_warns) {
+// Every save writes a temporary file of its own, so whatever holds the name an older build
+// used (here a folder) stops nothing; a refused write is in saving_test.cpp.
+TEST(startup, a_leftover_temporary_name_does_not_stop_the_save) {
     run r(temp_dir());
     r.progress("[dummy]\nnivel = 4\nscore = 3000\nnum = 2\n");
-    // A folder where the temporary file would go makes the write fail, even for root.
     std::filesystem::create_directories(r.save_dir() / "robots.ini.tmp");
     result res = launch(r);
     ASSERT_EQ(res.status, 0);
-    EXPECT_NE(res.err.find("warning"), std::string::npos) << res.err;
+    EXPECT_EQ(res.err.find("warning"), std::string::npos) << res.err;
     auto file = read_progress(r.save_dir());
-    EXPECT_EQ(file["num"], "2");
+    EXPECT_EQ(file["num"], "3");
     EXPECT_EQ(file["nivel"], "4");
-    // The game goes on with what it read.
     EXPECT_EQ(res.dump["globals"]["nivel"], 4);
     EXPECT_EQ(res.dump["globals"]["num_ejecuciones"], 3);
 }
