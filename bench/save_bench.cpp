@@ -82,9 +82,11 @@ struct run {
             return std::nullopt;
         });
         w->add_scene(one_coin_level());
-        // Headless as far as dialogs go, but saving as a windowed game does.
+        // A player reaches a level through the map, which is read by then.
+        w->find_scene("room_mapa");
+        // As in a window: a headless run waits for its saves to keep its trace the same.
         svc = std::make_unique<zv::desktop_services>(
-            zv::desktop_options{.headless = true, .save_dir = save, .achievement_ids = cfg.achievement_ids});
+            zv::desktop_options{.headless = false, .save_dir = save, .achievement_ids = cfg.achievement_ids});
         g = std::make_unique<zv::game>(*w, cfg, l, svc->services());
         w->set_game(*g);
         zv::register_scene_code(*w);
