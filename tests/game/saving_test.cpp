@@ -244,3 +244,49 @@ TEST(achievements, are_written_once_per_change) {
     EXPECT_EQ(saved["best_scores"].size(), 1u);
     EXPECT_EQ(saved["achievements"].size(), 1u);
 }
+
+// Without --save-dir the save goes to the per-user data folder by the XDG rules: a variable
+// that is empty or relative counts as unset, and when nothing serves the game says what was
+// wrong with each.
+TEST(save_folder, follows_the_xdg_rules) {
+    struct folder_case {
+        std::string name;
+        std::string env;     // variables for the run, XDG_DATA_HOME and HOME unset otherwise
+        std::string folder;  // under the test's folder, where robots.ini must appear
+        std::string error;   // or the message of a run that cannot save anywhere
+    };
+    auto dir = temp_dir();
+    const std::string d = dir.string();
+    std::vector<folder_case> cases{
+        {"xdg", "XDG_DATA_HOME=" + d + "/xdg HOME=" + d + "/home", "xdg/zarvio/zarvio", ""},
+        {"empty_xdg", "XDG_DATA_HOME= HOME=" + d + "/home", "home/.local/share/zarvio/zarvio", ""},
+        {"relative_xdg", "XDG_DATA_HOME=rel HOME=" + d + "/home", "home/.local/share/zarvio/zarvio", ""},
+        {"relative_xdg_no_home", "XDG_DATA_HOME=rel", "", "XDG_DATA_HOME (\"rel\") is not an absolute path, and HOME is not set"},
+        {"empty_both", "XDG_DATA_HOME= HOME=", "", "XDG_DATA_HOME is empty, and HOME is empty"},
+    };
+    for (const auto& c : cases) {
+        fs::path work = dir / ("cwd_" + c.name);
+        fs::create_directories(work);
+        std::string cmd = "cd " + work.string() + " && env -u XDG_DATA_HOME -u HOME " + c.env + " " + ZARVIO_BINARY +
+                          " --headless --frames 2 --data " + ZARVIO_DATA_DIR + " 2>" + (dir / "err.txt").string();
+        int rc = std::system(cmd.c_str());
+        std::string err = bytes_of(dir / "err.txt");
+        if (c.error.empty()) {
+            EXPECT_EQ(WEXITSTATUS(rc), 0) << c.name << ": " << err;
+            EXPECT_TRUE(fs::exists(dir / c.folder / "robots.ini")) << c.name;
+        } else {
+            EXPECT_EQ(WEXITSTATUS(rc), 1) << c.name;
+            EXPECT_NE(err.find(c.error), std::string::npos) << c.name << ": " << err;
+        }
+        EXPECT_TRUE(fs::is_empty(work)) << c.name << ": nothing is saved in the working folder";
+    }
+    // An empty --save-dir is a bad command line, not the working folder.
+    fs::path work = dir / "cwd_empty_option";
+    fs::create_directories(work);
+    int rc = std::system(("cd " + work.string() + " && " + ZARVIO_BINARY + " --headless --frames 2 --data " +
+                          ZARVIO_DATA_DIR + " --save-dir '' 2>" + (dir / "err.txt").string())
+                             .c_str());
+    EXPECT_NE(WEXITSTATUS(rc), 0);
+    EXPECT_NE(bytes_of(dir / "err.txt").find("--save-dir"), std::string::npos) << bytes_of(dir / "err.txt");
+    EXPECT_TRUE(fs::is_empty(work));
+}
