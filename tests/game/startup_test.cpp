@@ -2,6 +2,10 @@
 #include "tests/game/scenario.hpp"
 
 #include "game/flow/progress.hpp"
+#include "game/settings.hpp"
+#include "runtime/md5.hpp"
+
+#include <limits>
 
 using namespace scenario;
 
@@ -130,6 +134,37 @@ TEST(score_digest, is_md5_of_the_offset_score_in_utf16) {
     EXPECT_EQ(zv::score_digest(1000, 1707), "45a7f277557e487e40970e66f526916e");
     EXPECT_EQ(zv::score_digest(52000, 1707), "0e54db256b5a414507c4c87947467a4f");
     EXPECT_EQ(zv::score_digest(0, 0), "a46c3b54f2c9871cd81daf7a932499c0");
+}
+
+TEST(score_digest, cannot_overflow_whatever_the_offset) {
+    auto utf16_md5 = [](const std::string& text) {
+        std::string bytes;
+        for (char c : text) bytes += std::string{c, '\0'};
+        return rt::md5_hex(bytes);
+    };
+    EXPECT_EQ(zv::score_digest(9'000'000'000'000'000, std::numeric_limits<long long>::min()),
+              utf16_md5("9232372036854775808"));
+    EXPECT_EQ(zv::score_digest(std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max()),
+              utf16_md5("-18446744073709551615"));
+}
+
+// A digest offset that no whole number of the game holds is refused, naming the file and key.
+TEST(settings, a_digest_offset_out_of_range_is_refused_by_name) {
+    for (std::string offset : {"1e300", "9.3e18", "-9223372036854775808", "17.5", "\"1707\""}) {
+        auto dir = temp_dir() / std::to_string(std::hash<std::string>{}(offset));
+        fs::create_directories(dir);
+        auto j = json::parse(std::ifstream(fs::path(ZARVIO_DATA_DIR) / "settings.json"));
+        j["digest_offset"] = json::parse(offset);
+        std::ofstream(dir / "settings.json") << j.dump();
+        try {
+            zv::settings::load(dir / "settings.json");
+            ADD_FAILURE() << offset << " was taken";
+        } catch (const std::runtime_error& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find((dir / "settings.json").string()), std::string::npos) << msg;
+            EXPECT_NE(msg.find("digest_offset"), std::string::npos) << msg;
+        }
+    }
 }
 
 TEST(replay, a_recorded_session_replays_to_the_same_trace) {
