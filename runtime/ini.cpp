@@ -72,20 +72,15 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// The first line that the INI reader would pass over: what it held would be lost.
-std::string unreadable_line(std::string_view text) {
-    int lineno = 0;
-    while (!text.empty()) {
-        ++lineno;
-        auto end = text.find('\n');
-        std::string_view line = trim(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-        bool fine = line.front() == '[' ? line.find(']') != std::string_view::npos
-                                        : line.find('=') != std::string_view::npos && line.front() != '=';
-        if (!fine) return "line " + std::to_string(lineno) + " is neither a [section] nor a key = value";
-    }
-    return {};
+bool readable_line(std::string_view line) {
+    line = trim(line);
+    // A byte-order mark belongs at the very start of a file only: a key written back with one
+    // in front would lose it, or turn the whole file into UTF-16, when read again.
+    if (line.substr(0, 3) == "\xEF\xBB\xBF" || line.substr(0, 2) == "\xFE\xFF" || line.substr(0, 2) == "\xFF\xFE")
+        return false;
+    if (line.empty() || line.front() == ';' || line.front() == '#') return true;
+    if (line.front() == '[') return line.back() == ']' && line.size() > 2;
+    return line.find('=') != std::string_view::npos && line.front() != '=';
 }
 
 void load(ini_doc& ini, const std::string& text) {
@@ -104,11 +99,27 @@ ini_text decode_ini(std::string_view b) {
     else decoded = b;
     // NUL bytes (a crash that left a block of zeros, a UTF-16 file without its mark) hide what
     // follows them from the reader; without them the rest reads.
-    out.text.reserve(decoded.size());
+    std::string clean;
+    clean.reserve(decoded.size());
     for (char c : decoded)
-        if (c != '\0') out.text.push_back(c);
-    if (out.text.size() != decoded.size() && out.damage.empty()) out.damage = "NUL bytes";
-    if (out.damage.empty()) out.damage = unreadable_line(out.text);
+        if (c != '\0') clean.push_back(c);
+    if (clean.size() != decoded.size() && out.damage.empty()) out.damage = "NUL bytes";
+    // A line that is neither a section nor a key is left out: handed to the reader, it could
+    // run into the lines around it, and written back it would be damage again.
+    std::string_view rest = clean;
+    out.text.reserve(clean.size());
+    // Lines end at a line feed or a carriage return, as the reader takes them.
+    for (int lineno = 1; !rest.empty(); ++lineno) {
+        auto end = rest.find_first_of("\r\n");
+        if (end != std::string_view::npos && rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n') ++end;
+        std::string_view line = rest.substr(0, end == std::string_view::npos ? rest.size() : end + 1);
+        rest.remove_prefix(line.size());
+        if (readable_line(line.substr(0, line.find_first_of("\r\n")))) {
+            out.text += line;
+        } else if (out.damage.empty()) {
+            out.damage = "line " + std::to_string(lineno) + " is neither a [section] nor a key = value";
+        }
+    }
     return out;
 }
 

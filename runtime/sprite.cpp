@@ -34,7 +34,9 @@ sprite_bank sprite_bank::load(const std::filesystem::path& manifest) {
     bank.folder_ = manifest.parent_path();
     if (!j.contains("sprites") || !j["sprites"].is_object())
         throw std::runtime_error("sprite manifest " + manifest.string() + " has no \"sprites\" object");
-    for (const auto& [name, v] : j["sprites"].items()) {
+    for (const auto& item : j["sprites"].items()) {
+        const std::string& name = item.key();
+        const nlohmann::json& v = item.value();
         auto fail = [&](const std::string& why) {
             throw std::runtime_error("sprite manifest " + manifest.string() + ", sprite " + name + ": " + why);
         };

@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libsimpleini-dev libmd-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl1
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

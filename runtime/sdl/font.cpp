@@ -40,7 +40,7 @@ font_data font_data::load(const std::filesystem::path& json) {
             if (name.size() != 1 || name[0] < first_char || name[0] > last_char)
                 return fail("glyph \"" + name + "\" is not one printable ASCII character");
             if (!v.is_array() || v.size() != 7) return fail("glyph \"" + name + "\" must be [x, y, w, h, xoffset, yoffset, advance]");
-            auto at = [&](int i, long long lo, long long hi, const char* what) {
+            auto at = [&, &v = v, &name = name](int i, long long lo, long long hi, const char* what) {
                 return int(json_whole<bad_value>(v[i], lo, hi, "glyph \"" + name + "\" " + what));
             };
             glyph g{at(0, 0, largest_picture, "x"),

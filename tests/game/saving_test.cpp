@@ -200,14 +200,21 @@ TEST(progress_file, two_copies_saving_at_once_lose_no_key) {
 
 // While another copy holds the save folder, a save waits for it and says why.
 TEST(progress_file, a_copy_that_holds_the_folder_is_waited_for_and_named) {
-    run r(temp_dir());
+    auto dir = temp_dir();
+    run r(dir);
     r.progress("[dummy]\nnum = 4\nnivel = 9\nscore = 1200\nmusica = 1\n");
     int fd = ::open(r.save_dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     result res;
     std::thread game([&] { res = r.frames(3).go(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Until the game says it waits (its standard error goes to stderr.txt in the test's folder).
+    bool said = false;
+    for (int i = 0; i < 400 && !said; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        said = bytes_of(dir / "stderr.txt").find("another copy of the game") != std::string::npos;
+    }
+    EXPECT_TRUE(said);
     EXPECT_EQ(read_progress(r.save_dir())["num"], "4") << "nothing is written while the other copy holds the folder";
     ::close(fd);
     game.join();

@@ -278,9 +278,11 @@ INSTANTIATE_TEST_SUITE_P(
         decode_case{"utf16_accent", std::string("\xFF\xFE" "k\0=\0\xE9\0", 8), "k=\xC3\xA9", ""},
         decode_case{"utf16_broken", std::string("\xFF\xFE" "k\0=\0\x00\xD8", 8), "k=\xEF\xBF\xBD", "UTF-16"},
         decode_case{"nul_run", std::string("[a]\nk = 1\n\0\0\0\0j = 2\n", 20), "[a]\nk = 1\nj = 2\n", "NUL"},
-        decode_case{"no_equals", "[a]\nk = 1\nj 2\n", "[a]\nk = 1\nj 2\n", "line 3"},
-        decode_case{"no_key", "[a]\n= 2\n", "[a]\n= 2\n", "line 2"},
-        decode_case{"open_section", "[a\nk = 1\n", "[a\nk = 1\n", "line 1"}),
+        decode_case{"no_equals", "[a]\nk = 1\nj 2\nl = 3", "[a]\nk = 1\nl = 3", "line 3"},
+        decode_case{"no_key", "[a]\n= 2\n", "[a]\n", "line 2"},
+        decode_case{"open_section", "[a\nk = 1\n", "k = 1\n", "line 1"},
+        decode_case{"empty_section", "[]\nk = 1\n", "k = 1\n", "line 1"},
+        decode_case{"text_after_a_section", "[a] b\nk = 1\n", "k = 1\n", "line 1"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ini_file, a_number_may_carry_a_comment) {
