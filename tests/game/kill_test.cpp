@@ -21,8 +21,8 @@ using namespace scenario;
 
 namespace {
 
-constexpr int lanes = 4;             // save folders killed in at once
-constexpr int kills_per_lane = 75;   // 300 kills in all
+constexpr int lanes = 8;             // save folders killed in at once
+constexpr int kills_per_lane = 38;   // 304 kills in all
 constexpr double toggle_x = 39, toggle_y = 34;
 
 std::string bytes_of(const fs::path& f) {

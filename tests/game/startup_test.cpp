@@ -47,6 +47,10 @@ struct level_case {
     std::string nivel_after;
 };
 
+// A name of its own: printed as bytes, its strings' addresses would name the test, and a test
+// discovered under one name and run under another fails.
+void PrintTo(const level_case& c, std::ostream* os) { *os << "nivel " << c.stored; }
+
 class startup_by_level : public ::testing::TestWithParam<level_case> {};
 
 TEST_P(startup_by_level, opens_the_menu_from_level_two_on) {
