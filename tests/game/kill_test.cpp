@@ -82,7 +82,8 @@ TEST(kill, at_any_moment_of_a_save_leaves_the_old_file_or_the_new) {
     const std::string start = "[dummy]\nnum = 4\nnivel = 9\nscore = 1200\nmusica = 1\nmd5 = kept\n";
 
     // How long a launch takes to its first save here (sanitizers make it slower): the kills
-    // come from half of that to three times it, so most fall among the toggle's saves.
+    // come from three quarters of that to one and a half times it, so most fall among the
+    // toggle's saves.
     fs::path probe = dir / "probe";
     fs::create_directories(probe);
     std::ofstream(probe / "robots.ini") << start;
@@ -104,7 +105,7 @@ TEST(kill, at_any_moment_of_a_save_leaves_the_old_file_or_the_new) {
             fs::create_directories(save);
             std::ofstream(save / "robots.ini") << start;
             std::mt19937 random(1234 + lane);
-            std::uniform_int_distribution<long long> delay(first_save.count() / 2, first_save.count() * 3);
+            std::uniform_int_distribution<long long> delay(first_save.count() * 3 / 4, first_save.count() * 3 / 2);
             std::string musica = "1";
             for (int i = 0; i < kills_per_lane && faults[lane].empty(); ++i) {
                 long long before = num_of(save);
