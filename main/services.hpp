@@ -78,6 +78,7 @@ private:
     const desktop_options& o_;
     rt::save_queue& saves_;
     bool available_ = true, changed_ = false;
+    bool unreadable_ = false;  // the file is there and cannot be read: it is never written over
     std::map<std::string, double, std::less<>> percent_;
     std::map<std::string, long long, std::less<>> best_;
     struct notice {

@@ -297,3 +297,36 @@ TEST(save_folder, follows_the_xdg_rules) {
     EXPECT_NE(bytes_of(dir / "err.txt").find("--save-dir"), std::string::npos) << bytes_of(dir / "err.txt");
     EXPECT_TRUE(fs::is_empty(work));
 }
+
+// achievements.json is kept as the progress file is: one that cannot be read is never written
+// over, and a broken one (not JSON, or numbers no score holds) is kept beside the new one.
+TEST(achievements, a_broken_file_is_kept_and_an_unreadable_one_left_alone) {
+    struct achievements_case {
+        std::string name;
+        std::string bytes;  // empty: a file that cannot be read
+    };
+    for (const auto& c : {achievements_case{"not_json", "{\"achievements\": "},
+                          achievements_case{"huge_score", R"({"achievements": {}, "best_scores": {"lb": 1e300}})"},
+                          achievements_case{"unreadable", ""}}) {
+        auto dir = temp_dir() / c.name;
+        fixture_map m;
+        m.level(300, 400).wall(0, 400, 910, 112).coin(300, 376);
+        run r(dir);
+        r.progress("[dummy]\nnivel = 3\nscore = 2000\nmusica = 0\nnum = 1\n");
+        fs::path file = r.save_dir() / "achievements.json";
+        if (c.bytes.empty()) fs::create_symlink("/proc/self/mem", file);
+        else write_bytes(file, c.bytes);
+        result res = r.scene_file(m.write(dir, "room3")).frames(80).go();
+        ASSERT_EQ(res.status, 0) << c.name << ": " << res.err;
+        ASSERT_EQ(res.dump["scene"], "room_mapa") << c.name;
+        EXPECT_EQ(count(res.err, "warning"), 1u) << c.name << ": " << res.err;
+        EXPECT_NE(res.err.find(file.string()), std::string::npos) << c.name << ": " << res.err;
+        if (c.bytes.empty()) {
+            EXPECT_TRUE(fs::is_symlink(file)) << c.name;
+            continue;
+        }
+        EXPECT_EQ(bytes_of(r.save_dir() / "achievements.json.damaged"), c.bytes) << c.name;
+        auto saved = json::parse(std::ifstream(file));
+        EXPECT_EQ(saved["achievements"].size(), 1u) << c.name;
+    }
+}
