@@ -82,8 +82,7 @@ TEST(kill, at_any_moment_of_a_save_leaves_the_old_file_or_the_new) {
     const std::string start = "[dummy]\nnum = 4\nnivel = 9\nscore = 1200\nmusica = 1\nmd5 = kept\n";
 
     // How long a launch takes to its first save here (sanitizers make it slower): the kills
-    // come from three quarters of that to one and a half times it, so most fall among the
-    // toggle's saves.
+    // come from three quarters of that to one and a half times it.
     fs::path probe = dir / "probe";
     fs::create_directories(probe);
     std::ofstream(probe / "robots.ini") << start;
@@ -105,7 +104,10 @@ TEST(kill, at_any_moment_of_a_save_leaves_the_old_file_or_the_new) {
             fs::create_directories(save);
             std::ofstream(save / "robots.ini") << start;
             std::mt19937 random(1234 + lane);
-            std::uniform_int_distribution<long long> delay(first_save.count() * 3 / 4, first_save.count() * 3 / 2);
+            // A kill that came before the launch's first save moves the next ones later, one
+            // that came among them a little earlier: so, however loaded the machine, they fall
+            // among the saves.
+            double base = double(first_save.count());
             std::string musica = "1";
             for (int i = 0; i < kills_per_lane && faults[lane].empty(); ++i) {
                 long long before = num_of(save);
@@ -114,10 +116,12 @@ TEST(kill, at_any_moment_of_a_save_leaves_the_old_file_or_the_new) {
                     faults[lane] = "cannot start the game";
                     break;
                 }
-                std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+                std::uniform_real_distribution<double> delay(base * 0.75, base * 1.5);
+                std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(delay(random))));
                 kill_game(p);
                 if (auto why = whole_or_why(save, before); !why.empty())
                     faults[lane] = "after kill " + std::to_string(i) + ": " + why + "\n" + bytes_of(save / "robots.ini");
+                base *= num_of(save) == before ? 1.25 : 0.97;
                 std::string now = read_progress(save)["musica"];
                 toggled[lane] += now != musica;
                 musica = now;
