@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/json_read.hpp"
+
 namespace zv {
 
 settings settings::load(const std::filesystem::path& file) {
@@ -22,7 +24,9 @@ settings settings::load(const std::filesystem::path& file) {
         return j[name];
     };
     try {
-        s.digest_offset = key("digest_offset").get<long long>();
+        // Far beyond any score, and any digest of a score minus it still exact.
+        s.digest_offset = rt::json_whole(key("digest_offset"), -(1LL << 53), 1LL << 53,
+                                         "build settings " + file.string() + ": digest_offset");
         s.ad_unit_id = key("ad_unit_id").get<std::string>();
         s.achievement_ids = key("achievement_ids").get<std::vector<std::string>>();
         s.leaderboard_id = key("leaderboard_id").get<std::string>();

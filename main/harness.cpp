@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -12,6 +13,7 @@
 #include "game/registry.hpp"
 #include "game/scene_check.hpp"
 #include "main/frame_loop.hpp"
+#include "main/save_folder.hpp"
 #include "main/services.hpp"
 #include "main/volume.hpp"
 #include "runtime/input_script.hpp"
@@ -33,11 +35,11 @@ platform_kind platform_of(const std::string& name) {
 }
 
 std::filesystem::path pref_path() {
-    char* p = SDL_GetPrefPath("zarvio", "zarvio");
-    if (!p) throw fatal("no per-user data folder (neither XDG_DATA_HOME nor HOME is set); use --save-dir DIR");
-    std::filesystem::path out(p);
-    SDL_free(p);
-    return out;
+    try {
+        return user_save_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    } catch (const std::runtime_error& e) {
+        throw fatal(e.what());
+    }
 }
 
 nlohmann::json entity_json(const rt::entity& e) {
@@ -111,7 +113,10 @@ int run_checked(const run_options& o) {
     l.verbose = true;  // a developer's build talks
 #endif
     std::error_code ec;
-    std::filesystem::create_directories(l.save_dir, ec);
+    // Without its folder the game still plays; its saves fail, each said on standard error.
+    if (std::filesystem::create_directories(l.save_dir, ec); ec)
+        std::cerr << "zarvio: warning: cannot make the save folder " << l.save_dir.string() << " (" << ec.message()
+                  << "); progress will not be saved\n";
 
     frame_plan plan;
     plan.frames = o.frames;

@@ -3,11 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
-#include "runtime/ini.hpp"
+#include "runtime/json_read.hpp"
+#include "runtime/save_file.hpp"
 
 namespace zv {
 
@@ -119,38 +118,53 @@ void desktop_ads::draw(rt::canvas& cv) const {
 
 // ---- achievements and leaderboard
 
-desktop_achievements::desktop_achievements(const desktop_options& o, notice_board& notices)
-    : o_(o), notices_(notices) {
+desktop_achievements::desktop_achievements(const desktop_options& o, notice_board& notices, rt::save_queue& saves)
+    : o_(o), saves_(saves), notices_(notices) {
     load();
 }
 
-// A broken file costs the record of past unlocks, never the game.
+// A broken file costs the record of past unlocks, never the game, and is kept beside the new
+// one; a file that cannot be read is never written over.
 void desktop_achievements::load() {
-    std::ifstream in(file());
-    if (!in) return;
+    using status = rt::read_result::status;
+    rt::read_result got = rt::read_save_file(file());
+    if (got.state == status::missing) return;
+    if (got.state == status::unreadable) {
+        unreadable_ = true;
+        std::cerr << "zarvio: warning: cannot read " << file().string() << " (" << got.error
+                  << "); achievements are kept for this run only, and the file is left as it is\n";
+        return;
+    }
     try {
-        const auto j = nlohmann::json::parse(in);
+        if (got.state == status::too_big) throw std::runtime_error(got.error);
+        const auto j = nlohmann::json::parse(got.bytes);
+        if (!j.is_object()) throw std::runtime_error("not a JSON object");
         const auto unlocked = j.value("achievements", nlohmann::json::object());
         const auto scores = j.value("best_scores", nlohmann::json::object());
-        for (auto& [id, p] : unlocked.items()) percent_[id] = p.get<double>();
-        for (auto& [lb, s] : scores.items()) best_[lb] = s.get<long long>();
-    } catch (const nlohmann::json::exception& e) {
-        std::cerr << "zarvio: warning: " << file().string() << " is not readable (" << e.what()
-                  << "); achievements start afresh\n";
+        for (auto& [id, p] : unlocked.items()) percent_[id] = rt::json_number(p, 0, 100, "achievement " + id);
+        for (auto& [lb, s] : scores.items()) best_[lb] = rt::json_whole(s, -(1LL << 53), 1LL << 53, "best score " + lb);
+    } catch (const std::exception& e) {
         percent_.clear();
         best_.clear();
+        std::string kept;
+        try {
+            kept = "; the old file is kept as " + rt::keep_damaged_copy(file()).string();
+        } catch (const std::exception& k) {
+            kept = std::string("; ") + k.what();
+        }
+        std::cerr << "zarvio: warning: " << file().string() << " is not readable (" << e.what()
+                  << "); achievements start afresh" << kept << '\n';
     }
 }
 
-void desktop_achievements::save() const {
+void desktop_achievements::save() {
+    if (!changed_ || unreadable_) return;
+    changed_ = false;
     nlohmann::json j{{"achievements", nlohmann::json::object()}, {"best_scores", nlohmann::json::object()}};
     for (auto& [id, p] : percent_) j["achievements"][id] = p;
     for (auto& [lb, s] : best_) j["best_scores"][lb] = s;
-    try {
-        rt::write_file_atomically(file(), j.dump(1) + "\n");
-    } catch (const std::exception& e) {
-        std::cerr << "zarvio: warning: " << e.what() << '\n';
-    }
+    // A failure is told on standard error by the queue.
+    saves_.replace(file(), j.dump(1) + "\n");
 }
 
 std::string desktop_achievements::title_of(std::string_view id) const {
@@ -165,7 +179,7 @@ void desktop_achievements::post_score(std::string_view leaderboard, long long sc
     auto it = best_.find(leaderboard);
     if (it != best_.end() && it->second >= score) return;
     best_[std::string(leaderboard)] = score;
-    save();
+    changed_ = true;
     note(o_, "best_score", {{"leaderboard", leaderboard}, {"score", score}});
 }
 
@@ -177,7 +191,7 @@ void desktop_achievements::post_achievement(std::string_view id, double percent)
     double before = it == percent_.end() ? 0 : it->second;
     if (percent <= before) return;
     percent_[std::string(id)] = percent;
-    save();
+    changed_ = true;
     if (percent < 100) return;
     std::string title = title_of(id);
     note(o_, "achievement_unlocked", {{"id", id}, {"title", title}});
@@ -279,7 +293,14 @@ void desktop_services::command(const std::string& line) {
     else if (line == "focus gained") script_paused_ = false;
 }
 
+desktop_services::~desktop_services() {
+    achievements_.save();
+    saves_.collect(true);
+}
+
 void desktop_services::tick(const rt::input& in) {
+    achievements_.save();
+    saves_.collect(o_.headless);
     stamp();
     // Held as a window that is away: its clocks stand still, as no frame runs there at all.
     if (script_paused_) {

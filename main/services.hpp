@@ -14,6 +14,7 @@
 
 #include "runtime/canvas.hpp"
 #include "runtime/input.hpp"
+#include "runtime/save_queue.hpp"
 #include "runtime/services.hpp"
 #include "runtime/trace.hpp"
 
@@ -75,20 +76,23 @@ private:
 
 class desktop_achievements final : public rt::achievements_service {
 public:
-    desktop_achievements(const desktop_options& o, notice_board& notices);
+    desktop_achievements(const desktop_options& o, notice_board& notices, rt::save_queue& saves);
     bool available() override { return available_; }
     void post_score(std::string_view leaderboard, long long score) override;
     void post_achievement(std::string_view id, double percent) override;
 
     void set_available(bool on) { available_ = on; }
+    // Hands what changed since the last save to the save queue: one write, however many posts.
+    void save();
     std::filesystem::path file() const { return o_.save_dir / "achievements.json"; }
 
 private:
     void load();
-    void save() const;
     std::string title_of(std::string_view id) const;
     const desktop_options& o_;
-    bool available_ = true;
+    rt::save_queue& saves_;
+    bool available_ = true, changed_ = false;
+    bool unreadable_ = false;  // the file is there and cannot be read: it is never written over
     std::map<std::string, double, std::less<>> percent_;
     std::map<std::string, long long, std::less<>> best_;
     notice_board& notices_;
@@ -138,15 +142,21 @@ private:
 class desktop_services final {
 public:
     explicit desktop_services(desktop_options o)
-        : o_(std::move(o)), ads_(o_), achievements_(o_, notices_), store_(o_), power_(o_), clipboard_(o_, notices_) {}
+        : o_(std::move(o)), ads_(o_), achievements_(o_, notices_, saves_), store_(o_), power_(o_),
+          clipboard_(o_, notices_) {}
+    // The game is quitting: what is still to be saved is saved, and waited for.
+    ~desktop_services();
     desktop_services(const desktop_services&) = delete;
     desktop_services& operator=(const desktop_services&) = delete;
 
-    rt::services services() { return {&ads_, &achievements_, &store_, &power_, &clipboard_}; }
+    rt::services services() { return {&ads_, &achievements_, &store_, &power_, &clipboard_, &saves_}; }
     // A script line such as "ads loaded" or "services unavailable".
     void command(const std::string& line);
     // Once a frame, before the simulation: the services see the frame's input (closing an
-    // advert, answering a prompt) and run their own clocks.
+    // advert, answering a prompt) and run their own clocks; the last frame's saves are handed
+    // on and what has been written is told to the trace. A headless run, which must give the
+    // same trace every time, waits here for the last frame's writes; a game in a window never
+    // waits.
     void tick(const rt::input& in);
     // While an advert covers the screen the game waits under it (frames pass, nothing moves).
     // The frame whose tap or key closes it waits too, so that press does not reach the game.
@@ -164,6 +174,7 @@ private:
     void draw_paused(rt::canvas& cv) const;
     desktop_options o_;
     bool window_paused_ = false, script_paused_ = false;
+    rt::save_queue saves_;  // before the services that save through it
     std::int64_t frame_ = 0;  // the frame about to run: tick() comes once before each
     notice_board notices_;
     desktop_ads ads_;

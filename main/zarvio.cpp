@@ -37,7 +37,9 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", o.headless, "No window and no audio device; frames run as fast as they can");
     app.add_option("--frames", o.frames, "Stop after this many frames (exit status 0)")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", o.seed, "Seed the random source: the same seed and input give the same run");
-    app.add_option("--save-dir", save_dir, "Folder of the progress file (default: the per-user data folder)");
+    app.add_option("--save-dir", save_dir, "Folder of the progress file (default: the per-user data folder)")
+        ->check(CLI::Validator([](std::string& s) { return s.empty() ? std::string("the folder must be named") : ""; },
+                               "DIR"));
     app.add_option("--platform", o.platform, "Behave as this platform")
         ->check(CLI::IsMember({"android", "ios", "other"}));
     app.add_option("--scene", o.scene, "After start-up, go to this scene instead of the menu or the instructions");

@@ -21,6 +21,13 @@ template <class T> bool number(const std::string& s, T& out) {
     return ec == std::errc{} && end == s.data() + s.size();
 }
 
+// Far off the 910 x 512 interface, yet a position every later sum and conversion can take.
+constexpr double farthest_touch = 1e6;
+
+bool position(const std::string& s, double& out) {
+    return number(s, out) && out >= -farthest_touch && out <= farthest_touch;
+}
+
 input_event parse_event(const std::vector<std::string>& w, const std::function<void(const std::string&)>& fail) {
     using t = input_event::type;
     input_event e{};
@@ -47,7 +54,8 @@ input_event parse_event(const std::vector<std::string>& w, const std::function<v
             if (w[2] == "down") e.what = t::touch_down;
             else if (w[2] == "move") e.what = t::touch_move;
             else fail("touch takes down, move or up, not \"" + w[2] + "\"");
-            if (!number(w[4], e.x) || !number(w[5], e.y)) fail("touch coordinates must be numbers");
+            if (!position(w[4], e.x) || !position(w[5], e.y))
+                fail("touch coordinates must be numbers from -1000000 to 1000000");
         }
     } else if (verb == "pad") {
         if (w.size() < 4) fail("pad takes connect, disconnect, down or up and a slot");

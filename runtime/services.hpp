@@ -68,12 +68,15 @@ public:
     bool is_available = false;
 };
 
+class save_queue;
+
 struct services {
     ads_service* ads;
     achievements_service* achievements;
     store_service* store;
     power_service* power;
     clipboard_service* clipboard;
+    save_queue* saves = nullptr;  // writes the game's files off its thread; without it, at once
 };
 
 // Every service of a game served by one quiet set.

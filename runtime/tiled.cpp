@@ -5,11 +5,50 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/json_read.hpp"
+
 namespace rt {
 
 namespace {
 
 using json = nlohmann::json;
+
+// Bounds on what a map may say, far above any level, so that every size, position and id can be
+// multiplied and indexed without overflow.
+constexpr long long most_tiles = 4096;         // across or down a map or a tile layer
+constexpr long long largest_tile = 4096;       // pixels
+constexpr long long largest_scene = 1 << 20;   // pixels, scene_width and scene_height
+constexpr double farthest = 1e7;               // pixels, an object's position or size
+constexpr long long largest_gid = 0xFFFFFFFFLL;  // global tile ids are 32 bits with their flags
+
+long long whole(const json& v, long long lo, long long hi, const std::string& what) {
+    return json_whole<scene_error>(v, lo, hi, what);
+}
+
+// The map's own keys, checked before any is used. A key of the wrong type is named with the file.
+void check_header(const json& map, const std::string& f) {
+    if (!map.is_object()) throw scene_error(f + ": not a Tiled map");
+    for (const char* k : {"type", "orientation"})
+        if (map.contains(k) && !map[k].is_string()) throw scene_error(f + ": " + k + " must be a text, not " + map[k].dump());
+    if (map.contains("infinite") && !map["infinite"].is_boolean())
+        throw scene_error(f + ": infinite must be true or false, not " + map["infinite"].dump());
+    for (const char* k : {"tilewidth", "tileheight", "width", "height"}) {
+        if (!map.contains(k)) throw scene_error(f + ": the map lacks its " + k);
+        whole(map[k], 1, k[0] == 't' ? largest_tile : most_tiles, f + ": " + k);
+    }
+    if (!map.contains("layers") || !map["layers"].is_array()) throw scene_error(f + ": layers must be a list");
+}
+
+// An object's numbers, checked before the loader reads them.
+void check_object(const json& o, const std::string& where) {
+    if (!o.is_object()) throw scene_error(where + ": an object must be a JSON object");
+    for (const char* k : {"x", "y", "width", "height", "rotation"})
+        if (o.contains(k)) json_number<scene_error>(o[k], -farthest, farthest, where + ": " + k);
+    if (o.contains("gid")) whole(o["gid"], 0, largest_gid, where + ": gid");
+    if (o.contains("id")) whole(o["id"], 0, largest_gid, where + ": id");
+    for (const char* k : {"name", "type", "class"})
+        if (o.contains(k) && !o[k].is_string()) throw scene_error(where + ": " + k + " must be a text");
+}
 
 json read_json(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -58,7 +97,9 @@ struct tileset {
 
 tileset read_tileset(const json& ref, const std::filesystem::path& map_file) {
     tileset ts;
-    ts.firstgid = ref.value("firstgid", 1u);
+    ts.firstgid = ref.contains("firstgid")
+                      ? unsigned(whole(ref["firstgid"], 1, 0x0FFFFFFF, map_file.string() + ": a tileset's firstgid"))
+                      : 1u;
     json data = ref;
     std::filesystem::path file = map_file;
     if (ref.contains("source")) {
@@ -71,7 +112,7 @@ tileset read_tileset(const json& ref, const std::filesystem::path& map_file) {
     ts.where = file.string();
     if (data.contains("tiles")) {
         for (const json& t : data["tiles"]) {
-            unsigned id = t.at("id").get<unsigned>();
+            unsigned id = unsigned(whole(t.at("id"), 0, 0x0FFFFFFF, ts.where + ": a tile's id"));
             std::string where = ts.where + ", tile " + std::to_string(id);
             ts.tiles[id] = tile_def{class_of(t), properties_of(t, where)};
         }
@@ -150,13 +191,21 @@ struct loader {
 
     void layers(const json& list) {
         for (const json& layer : list) {
+            if (!layer.is_object() || (layer.contains("name") && !layer["name"].is_string()) ||
+                (layer.contains("type") && !layer["type"].is_string()))
+                throw scene_error(file.string() + ": a layer must be an object with a text name and type");
             std::string type = layer.value("type", "");
             std::string lname = file.string() + ", layer \"" + layer.value("name", "") + "\"";
-            if (type == "group") layers(layer.value("layers", json::array()));
-            else if (type == "tilelayer") tiles(layer, lname);
-            else if (type == "objectgroup") objects(layer, lname);
-            else if (type == "imagelayer") continue;
-            else throw scene_error(lname + ": unknown layer type \"" + type + "\"");
+            // What the library says of a value of the wrong type, said with the place.
+            try {
+                if (type == "group") layers(layer.value("layers", json::array()));
+                else if (type == "tilelayer") tiles(layer, lname);
+                else if (type == "objectgroup") objects(layer, lname);
+                else if (type == "imagelayer") continue;
+                else throw scene_error(lname + ": unknown layer type \"" + type + "\"");
+            } catch (const json::exception& e) {
+                throw scene_error(lname + ": " + e.what());
+            }
         }
     }
 
@@ -164,9 +213,15 @@ struct loader {
         if (layer.contains("chunks")) throw scene_error(lname + ": infinite maps are not supported");
         if (layer.value("encoding", "csv") != "csv" || !layer.contains("data") || !layer["data"].is_array())
             throw scene_error(lname + ": tile data must be a plain list (CSV encoding)");
-        int w = layer.at("width").get<int>();
+        int w = int(whole(layer.contains("width") ? layer["width"] : json(), 1, most_tiles, lname + ": width"));
+        int h = int(whole(layer.contains("height") ? layer["height"] : json(), 1, most_tiles, lname + ": height"));
         auto layer_props = properties_of(layer, lname);
         const json& data = layer["data"];
+        if (data.size() > std::size_t(w) * std::size_t(h))
+            throw scene_error(lname + ": " + std::to_string(data.size()) + " tiles do not fit in " + std::to_string(w) +
+                              " by " + std::to_string(h));
+        for (std::size_t i = 0; i < data.size(); ++i)
+            whole(data[i], 0, largest_gid, lname + ": tile " + std::to_string(i));
         for (std::size_t i = 0; i < data.size(); ++i) {
             unsigned raw = data[i].get<unsigned>();
             if ((raw & tile_id_bits) == 0) continue;
@@ -195,6 +250,7 @@ struct loader {
     void objects(const json& layer, const std::string& lname) {
         auto layer_props = properties_of(layer, lname);
         for (const json& o : layer.value("objects", json::array())) {
+            check_object(o, lname);
             std::string where = file.string() + ", object " + std::to_string(o.value("id", 0));
             if (o.contains("name") && !o["name"].get<std::string>().empty())
                 where += " \"" + o["name"].get<std::string>() + "\"";
@@ -254,7 +310,8 @@ scene_data load_tiled_scene(const std::filesystem::path& file, const kind_regist
     json map = read_json(file);
     loader l{file, kinds, sprites, {}, {}, 32, 32};
     const std::string f = file.string();
-    if (!map.is_object() || map.value("type", "map") != "map") throw scene_error(f + ": not a Tiled map");
+    check_header(map, f);
+    if (map.value("type", "map") != "map") throw scene_error(f + ": not a Tiled map");
     if (map.value("orientation", "orthogonal") != "orthogonal") throw scene_error(f + ": only orthogonal maps are supported");
     if (map.value("infinite", false)) throw scene_error(f + ": infinite maps are not supported");
     try {
@@ -274,8 +331,8 @@ scene_data load_tiled_scene(const std::filesystem::path& file, const kind_regist
             auto it = props.find(k);
             return it == props.end() ? nullptr : std::get_if<std::string>(&it->second);
         };
-        if (auto* v = num("scene_width")) l.scene.width = static_cast<int>(*v);
-        if (auto* v = num("scene_height")) l.scene.height = static_cast<int>(*v);
+        if (auto* v = num("scene_width")) l.scene.width = int(whole(*v, 1, largest_scene, f + ": scene_width"));
+        if (auto* v = num("scene_height")) l.scene.height = int(whole(*v, 1, largest_scene, f + ": scene_height"));
         if (auto* v = text("background")) {
             // Tiled's colour properties are #AARRGGBB; the alpha is not used. (Built in place:
             // g++ 12 at -O3 warns falsely of overlapping copies in "#" + substr.)

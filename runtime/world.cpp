@@ -167,7 +167,8 @@ entity& world::create(const kind_info& k, double x, double y, const placed_entit
 // code is held to the same rules here.
 void world::apply_placement(entity& e, const placed_entity& p) {
     for (const auto& [name, value] : p.properties) {
-        auto bad = [&](const std::string& what) {
+        // clang 14 (the fuzz build) cannot capture a structured binding.
+        auto bad = [&, &name = name](const std::string& what) {
             return std::runtime_error((p.where.empty() ? scene_ : p.where) + ": placement value " + name + " " + what);
         };
         const double* num = std::get_if<double>(&value);

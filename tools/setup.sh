@@ -9,6 +9,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri libegl1
   python3 desktop-file-utils appstream groff-base
   vorbis-tools tiled
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/sdl/png_file.hpp"
+#include "runtime/sdl/png_size.hpp"
 
 namespace rt::sdl {
 
@@ -13,6 +14,29 @@ namespace fs = std::filesystem;
 
 fs::path sprite_sheet_path(const fs::path& data_dir, const sprite_info& s) { return data_dir / "sprites" / s.image; }
 fs::path font_path(const fs::path& data_dir) { return data_dir / "fonts" / "font1.json"; }
+
+namespace {
+// Every frame of a sprite must lie inside its sheet. A sheet that is no PNG is said when it is
+// loaded to be drawn.
+void check_sheets(const fs::path& data_dir, const sprite_bank& sprites) {
+    std::vector<std::string> problems;
+    sprites.each([&](const sprite_info& s) {
+        auto size = png_size(sprite_sheet_path(data_dir, s));
+        if (!size) return;
+        long long across = s.columns > 0 ? std::min(s.columns, s.frames) : s.frames;
+        long long down = (s.frames + across - 1) / across;
+        if (across * s.frame_width > size->first || down * s.frame_height > size->second)
+            problems.push_back("sprite sheet " + sprite_sheet_path(data_dir, s).string() + " (sprite " + s.name + ") is " +
+                               std::to_string(size->first) + " by " + std::to_string(size->second) + ", too small for " +
+                               std::to_string(s.frames) + " frames of " + std::to_string(s.frame_width) + " by " +
+                               std::to_string(s.frame_height) + " in rows of " + std::to_string(across));
+    });
+    if (problems.empty()) return;
+    std::sort(problems.begin(), problems.end());
+    throw std::runtime_error(problems.front() +
+                             (problems.size() > 1 ? ", and " + std::to_string(problems.size() - 1) + " more" : ""));
+}
+}  // namespace
 
 font_data check_assets(const fs::path& data_dir, const sprite_bank& sprites) {
     std::error_code ec;
@@ -28,11 +52,16 @@ font_data check_assets(const fs::path& data_dir, const sprite_bank& sprites) {
         throw std::runtime_error("missing sprite sheet " + sprite_sheet_path(data_dir, *s).string() + " (sprite " +
                                  s->name + ")" + more);
     }
+    check_sheets(data_dir, sprites);
     auto json = font_path(data_dir);
     if (!fs::is_regular_file(json, ec)) throw std::runtime_error("missing font " + json.string());
     auto font = font_data::load(json);
     auto png = json.parent_path() / font.image();
     if (!fs::is_regular_file(png, ec)) throw std::runtime_error("missing font picture " + png.string() + " (font font1)");
+    // A glyph cut from outside its picture would have the renderer fill whatever size it says.
+    if (auto size = png_size(png))
+        if (auto why = font.misfit(size->first, size->second); !why.empty())
+            throw std::runtime_error("font " + json.string() + ": " + why + " (" + png.string() + ")");
     return font;
 }
 

@@ -19,8 +19,9 @@ namespace rt::sdl {
 std::filesystem::path sprite_sheet_path(const std::filesystem::path& data_dir, const sprite_info& s);
 std::filesystem::path font_path(const std::filesystem::path& data_dir);
 
-// Checks that every sprite's sheet and the font's files exist, without decoding anything, and
-// reads the font's glyph table. Throws std::runtime_error naming the first missing file.
+// Checks that every sprite's sheet and the font's files exist, and from the pictures' headers
+// that every frame and glyph lies inside its picture, without decoding anything, and reads the
+// font's glyph table. Throws std::runtime_error naming the first missing or misfitting file.
 font_data check_assets(const std::filesystem::path& data_dir, const sprite_bank& sprites);
 
 struct picture {

@@ -37,6 +37,8 @@ public:
     // The glyph drawn for `c`: characters the font lacks, or outside 32..126, draw as '?'.
     const glyph* find(char c) const;
     int line_width(std::string_view line) const;
+    // The first glyph that does not lie inside a picture of that size, said, or empty.
+    std::string misfit(int width, int height) const;
     // Every glyph of `text` in drawing order, the first line's top at y, each line aligned on x.
     void layout(double x, double y, std::string_view text, halign align, std::vector<placed_glyph>& out) const;
 

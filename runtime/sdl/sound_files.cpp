@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <limits>
 
 // Its ready-made stdio callbacks would be unused here.
 #define OV_EXCLUDE_STATIC_CALLBACKS
@@ -41,9 +43,21 @@ bool is_device_format(SDL_AudioFormat format, int channels, int rate) {
     return format == device_format && channels == device_channels && rate == device_rate;
 }
 
+// Rates and channel counts of real sound files. SDL's converter, handed a rate of millions, asks
+// for a buffer of a negative size.
+constexpr int lowest_rate = 1000, highest_rate = 384000, most_channels = 8;
+
+bool playable(int channels, int rate, std::string& why) {
+    if (rate >= lowest_rate && rate <= highest_rate && channels >= 1 && channels <= most_channels) return true;
+    why = "a sound of " + std::to_string(channels) + " channels at " + std::to_string(rate) +
+          " Hz, not 1 to 8 channels at 1000 to 384000 Hz";
+    return false;
+}
+
 // Converts `len` bytes of whole frames in SDL's buffer `buf`, in place: the buffer grows as far as
 // the conversion needs and is cut back to what it made.
 bool convert_whole(Uint8*& buf, Uint32& len, SDL_AudioFormat format, int channels, int rate, std::string& why) {
+    if (!playable(channels, rate, why)) return false;
     SDL_AudioCVT cvt;
     int built = SDL_BuildAudioCVT(&cvt, format, Uint8(channels), rate, device_format, device_channels, device_rate);
     if (built < 0) {
@@ -336,6 +350,45 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Walks a RIFF file's chunks; `mend` may shorten each chunk's length to what the file holds.
+// True when every chunk fits.
+bool walk_chunks(SDL_RWops* rw, const std::function<void(Sint64 at, std::uint32_t fits)>& mend) {
+    Sint64 size = SDL_RWsize(rw);
+    bool fit = true;
+    for (Sint64 at = 12; at + 8 <= size;) {
+        Uint8 head[8];
+        if (SDL_RWseek(rw, at, RW_SEEK_SET) < 0 || SDL_RWread(rw, head, 1, 8) != 8) break;
+        std::uint32_t len = le32(head + 4);
+        Sint64 left = size - at - 8;
+        if (Sint64(len) > left) {
+            fit = false;
+            if (mend) mend(at, std::uint32_t(left));
+            break;
+        }
+        at += 8 + len + (len & 1);
+    }
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    return fit;
+}
+
+bool chunks_fit(SDL_RWops* rw) { return walk_chunks(rw, nullptr); }
+
+// The whole file, its last chunk's length cut to what follows it (a RIFF file is no larger
+// than a Uint32 can count, so the copy is bounded too).
+std::string with_chunks_that_fit(SDL_RWops* rw) {
+    Sint64 size = std::min<Sint64>(SDL_RWsize(rw), std::numeric_limits<std::uint32_t>::max());
+    std::string bytes(std::size_t(std::max<Sint64>(size, 0)), '\0');
+    if (SDL_RWread(rw, bytes.data(), 1, bytes.size()) != bytes.size()) return {};
+    walk_chunks(rw, [&](Sint64 at, std::uint32_t fits) {
+        for (int i = 0; i < 4; ++i) bytes[std::size_t(at) + 4 + i] = char(fits >> (8 * i) & 0xFF);
+    });
+    return bytes;
+}
+
+}  // namespace
+
 std::optional<clip> load_clip(const fs::path& file, std::string& why) {
     auto rw = open_file(file, why);
     if (!rw) return std::nullopt;
@@ -344,7 +397,15 @@ std::optional<clip> load_clip(const fs::path& file, std::string& why) {
         SDL_AudioSpec loaded;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (!SDL_LoadWAV_RW(rw.release(), 1, &loaded, &buf, &len)) {
+        std::string mended;
+        if (!chunks_fit(rw.get())) {
+            // SDL takes a chunk's length as it is written and asks for that much memory first;
+            // a file whose chunks claim more than it holds is read as far as it goes, as when
+            // streamed.
+            mended = with_chunks_that_fit(rw.get());
+            rw.reset(SDL_RWFromConstMem(mended.data(), int(mended.size())));
+        }
+        if (!rw || !SDL_LoadWAV_RW(rw.release(), 1, &loaded, &buf, &len)) {
             why = SDL_GetError();
             return std::nullopt;
         }
@@ -383,6 +444,7 @@ std::unique_ptr<sound_stream> open_stream(const fs::path& file, std::string& why
 
 bool sound_stream::set_format(SDL_AudioFormat format, int channels, int rate) {
     if (is_device_format(format, channels, rate)) return true;
+    if (!playable(channels, rate, error_)) return false;
     convert_.reset(SDL_NewAudioStream(format, Uint8(channels), rate, device_format, device_channels, device_rate));
     if (!convert_) {
         error_ = SDL_GetError();

@@ -151,12 +151,23 @@ public:
         return *this;
     }
     const fs::path& save_dir() const { return save_; }
+    // Saves into another folder (two copies of the game on one folder).
+    run& save_in(const fs::path& dir) {
+        save_ = dir;
+        fs::create_directories(save_);
+        return *this;
+    }
+    // Shell words run before the game in its shell: variables, limits ("ulimit -f 64;").
+    run& shell(const std::string& words) {
+        shell_ = words;
+        return *this;
+    }
 
     result go() {
         fs::path trace = dir_ / "trace.jsonl", dump = dir_ / "dump.json", err = dir_ / "stderr.txt";
         fs::path script = dir_ / "input.txt";
         std::ofstream(script) << script_.str();
-        std::string cmd = windowed_ ? "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " : "";
+        std::string cmd = shell_ + (windowed_ ? " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " : " ");
         cmd += std::string(ZARVIO_BINARY) + (windowed_ ? "" : " --headless") + " --data " + ZARVIO_DATA_DIR + " --save-dir " +
                           save_.string() + " --trace " + trace.string() + " --dump " + dump.string() + " --input " +
                           script.string();
@@ -190,6 +201,7 @@ private:
         return o.str();
     }
     fs::path dir_, save_;
+    std::string shell_;
     std::vector<std::string> args_;
     std::ostringstream script_;
     bool has_seed_ = false;

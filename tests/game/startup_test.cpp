@@ -2,6 +2,10 @@
 #include "tests/game/scenario.hpp"
 
 #include "game/flow/progress.hpp"
+#include "game/settings.hpp"
+#include "runtime/md5.hpp"
+
+#include <limits>
 
 using namespace scenario;
 
@@ -42,6 +46,10 @@ struct level_case {
     std::string scene;
     std::string nivel_after;
 };
+
+// A name of its own: printed as bytes, its strings' addresses would name the test, and a test
+// discovered under one name and run under another fails.
+void PrintTo(const level_case& c, std::ostream* os) { *os << "nivel " << c.stored; }
 
 class startup_by_level : public ::testing::TestWithParam<level_case> {};
 
@@ -108,18 +116,18 @@ TEST(startup, only_android_initialises_the_advertising_service) {
     }
 }
 
-TEST(startup, a_failed_write_keeps_the_old_file_and_warns) {
+// Every save writes a temporary file of its own, so whatever holds the name an older build
+// used (here a folder) stops nothing; a refused write is in saving_test.cpp.
+TEST(startup, a_leftover_temporary_name_does_not_stop_the_save) {
     run r(temp_dir());
     r.progress("[dummy]\nnivel = 4\nscore = 3000\nnum = 2\n");
-    // A folder where the temporary file would go makes the write fail, even for root.
     std::filesystem::create_directories(r.save_dir() / "robots.ini.tmp");
     result res = launch(r);
     ASSERT_EQ(res.status, 0);
-    EXPECT_NE(res.err.find("warning"), std::string::npos) << res.err;
+    EXPECT_EQ(res.err.find("warning"), std::string::npos) << res.err;
     auto file = read_progress(r.save_dir());
-    EXPECT_EQ(file["num"], "2");
+    EXPECT_EQ(file["num"], "3");
     EXPECT_EQ(file["nivel"], "4");
-    // The game goes on with what it read.
     EXPECT_EQ(res.dump["globals"]["nivel"], 4);
     EXPECT_EQ(res.dump["globals"]["num_ejecuciones"], 3);
 }
@@ -130,6 +138,37 @@ TEST(score_digest, is_md5_of_the_offset_score_in_utf16) {
     EXPECT_EQ(zv::score_digest(1000, 1707), "45a7f277557e487e40970e66f526916e");
     EXPECT_EQ(zv::score_digest(52000, 1707), "0e54db256b5a414507c4c87947467a4f");
     EXPECT_EQ(zv::score_digest(0, 0), "a46c3b54f2c9871cd81daf7a932499c0");
+}
+
+TEST(score_digest, cannot_overflow_whatever_the_offset) {
+    auto utf16_md5 = [](const std::string& text) {
+        std::string bytes;
+        for (char c : text) bytes += std::string{c, '\0'};
+        return rt::md5_hex(bytes);
+    };
+    EXPECT_EQ(zv::score_digest(9'000'000'000'000'000, std::numeric_limits<long long>::min()),
+              utf16_md5("9232372036854775808"));
+    EXPECT_EQ(zv::score_digest(std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max()),
+              utf16_md5("-18446744073709551615"));
+}
+
+// A digest offset that no whole number of the game holds is refused, naming the file and key.
+TEST(settings, a_digest_offset_out_of_range_is_refused_by_name) {
+    for (std::string offset : {"1e300", "9.3e18", "-9223372036854775808", "17.5", "\"1707\""}) {
+        auto dir = temp_dir() / std::to_string(std::hash<std::string>{}(offset));
+        fs::create_directories(dir);
+        auto j = json::parse(std::ifstream(fs::path(ZARVIO_DATA_DIR) / "settings.json"));
+        j["digest_offset"] = json::parse(offset);
+        std::ofstream(dir / "settings.json") << j.dump();
+        try {
+            zv::settings::load(dir / "settings.json");
+            ADD_FAILURE() << offset << " was taken";
+        } catch (const std::runtime_error& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find((dir / "settings.json").string()), std::string::npos) << msg;
+            EXPECT_NE(msg.find("digest_offset"), std::string::npos) << msg;
+        }
+    }
 }
 
 TEST(replay, a_recorded_session_replays_to_the_same_trace) {

@@ -2,11 +2,13 @@
 // replacing the whole file, so a failed save leaves the old one as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 
 #include "runtime/ini.hpp"
+#include "runtime/save_file.hpp"
 #include "tests/runtime/test_world.hpp"
 
 namespace zt {
@@ -143,43 +145,60 @@ TEST(ini_file, a_save_leaves_no_temporary_file_behind) {
     EXPECT_EQ(names, std::vector<std::string>{"progress.ini"});
 }
 
-// The save cannot go through: the temporary file's name is taken by a folder (which stops root
-// as well as anyone), the file's own name is a folder, or the folder is gone. The old file stays
-// as it was, close() says so, and one warning is printed.
+// Killed saves leave temporary files of their own names; an older build left one fixed name,
+// here a folder. Neither stops a save, and the killed saves' leftovers are cleared away.
+TEST(ini_file, leftovers_of_killed_saves_stop_nothing_and_are_cleared) {
+    temp_dir dir;
+    auto path = dir.write("progress.ini", sample);
+    fs::create_directory(dir / "progress.ini.tmp");
+    dir.write("progress.ini.4242-0.tmp", "half a fi");
+    dir.write("progress.ini.damaged.4242-1.tmp", "");
+    rt::ini_file ini(path);
+    ini.write_real("stats", "best", 5);
+    EXPECT_TRUE(ini.close());
+    EXPECT_EQ(rt::ini_file(path).read_real("stats", "best", -1), 5);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"progress.ini", "progress.ini.tmp"}));
+}
+
+// The save cannot go through, or must not: the file's own name is a folder, the file cannot be
+// read (reading a process's memory at address 0 is an I/O error, for root too), or its folder is
+// gone. Whatever is there stays as it was, close() says so, and one warning names the file.
 class failed_save : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(failed_save, keeps_the_old_file_and_warns_once) {
+TEST_P(failed_save, leaves_what_is_there_and_warns_once) {
     temp_dir dir;
     const std::string how = GetParam();
     fs::path path = dir / "progress.ini";
-    std::string before = sample;
-    if (how == "temporary name taken") {
-        dir.write("progress.ini", sample);
-        fs::create_directory(dir / "progress.ini.tmp");
-    } else if (how == "file is a folder") {
+    if (how == "file is a folder") {
         fs::create_directory(path);
         dir.write("progress.ini/keep", "x");
-        before.clear();
+    } else if (how == "file cannot be read") {
+        fs::create_symlink("/proc/self/mem", path);
     } else {
         path = dir / "gone" / "progress.ini";
-        before.clear();
     }
     ::testing::internal::CaptureStderr();
     bool saved = true;
+    rt::save_result told;
     {
         rt::ini_file ini(path);
         ini.write_real("stats", "best", 99999);
-        saved = ini.close();
+        saved = ini.close([&](const rt::save_result& r) { told = r; });
     }  // the destructor must not warn again
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(saved);
-    if (how == "temporary name taken") {
-        EXPECT_EQ(temp_dir::read(path), before) << "the old file is whole";
-        EXPECT_TRUE(fs::is_directory(dir / "progress.ini.tmp"));
-    } else if (how == "file is a folder") {
+    EXPECT_FALSE(told.ok);
+    EXPECT_NE(told.error.find(path.string()), std::string::npos) << told.error;
+    if (how == "file is a folder") {
         EXPECT_TRUE(fs::is_directory(path));
-        EXPECT_FALSE(fs::exists(dir / "progress.ini.tmp")) << "the temporary file is cleared away";
+    } else if (how == "file cannot be read") {
+        EXPECT_TRUE(fs::is_symlink(path));
     }
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << "a temporary file is left: " << entry.path();
     std::size_t warnings = 0;
     for (std::size_t at = err.find("warning"); at != std::string::npos; at = err.find("warning", at + 1)) ++warnings;
     EXPECT_EQ(warnings, 1u) << err;
@@ -187,7 +206,7 @@ TEST_P(failed_save, keeps_the_old_file_and_warns_once) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ways, failed_save,
-                         ::testing::Values("temporary name taken", "file is a folder", "folder is gone"),
+                         ::testing::Values("file is a folder", "file cannot be read", "folder is gone"),
                          [](const auto& info) {
                              std::string name = info.param;
                              for (char& c : name)
@@ -198,11 +217,108 @@ INSTANTIATE_TEST_SUITE_P(ways, failed_save,
 TEST(write_file_atomically, replaces_the_whole_file_or_throws_and_leaves_it) {
     temp_dir dir;
     auto path = dir.write("data.txt", "old and longer text");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     rt::write_file_atomically(path, "new");
     EXPECT_EQ(temp_dir::read(path), "new");
-    fs::create_directory(dir / "data.txt.tmp");
-    EXPECT_THROW(rt::write_file_atomically(path, "newer"), std::runtime_error);
-    EXPECT_EQ(temp_dir::read(path), "new");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write) << "permissions kept";
+    EXPECT_THROW(rt::write_file_atomically(dir / "gone" / "data.txt", "newer"), std::runtime_error);
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+}
+
+// A save folder's file may be a link to a synced copy elsewhere: the copy is what is replaced.
+TEST(write_file_atomically, writes_through_a_link_to_its_target) {
+    temp_dir dir;
+    fs::create_directories(dir / "synced");
+    fs::create_directories(dir / "save");
+    dir.write("synced/data.txt", "old");
+    fs::create_symlink("../synced/data.txt", dir / "save" / "link.txt");
+    fs::create_symlink("link.txt", dir / "save" / "data.txt");  // a link to a link
+    rt::write_file_atomically(dir / "save" / "data.txt", "new");
+    EXPECT_TRUE(fs::is_symlink(dir / "save" / "data.txt"));
+    EXPECT_TRUE(fs::is_symlink(dir / "save" / "link.txt"));
+    EXPECT_EQ(temp_dir::read(dir / "synced" / "data.txt"), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "synced"), fs::directory_iterator()), 1);
+}
+
+struct decode_case {
+    std::string name;
+    std::string bytes;
+    std::string text;
+    std::string damage;  // a word of it, or empty when nothing was lost
+};
+void PrintTo(const decode_case& c, std::ostream* os) { *os << c.name; }
+
+class decode_ini : public ::testing::TestWithParam<decode_case> {};
+
+TEST_P(decode_ini, reads_what_can_be_read_and_names_what_cannot) {
+    const decode_case& c = GetParam();
+    rt::ini_text t = rt::decode_ini(c.bytes);
+    EXPECT_EQ(t.text, c.text);
+    if (c.damage.empty()) EXPECT_EQ(t.damage, "");
+    else EXPECT_NE(t.damage.find(c.damage), std::string::npos) << t.damage;
+}
+
+std::string utf16(std::string_view ascii, bool big) {
+    std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (char ch : ascii) {
+        if (big) out.push_back('\0');
+        out.push_back(ch);
+        if (!big) out.push_back('\0');
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, decode_ini,
+    ::testing::Values(
+        decode_case{"plain", "[a]\nk = 1\n; note\n# note\n\n", "[a]\nk = 1\n; note\n# note\n\n", ""},
+        decode_case{"utf8_mark", "\xEF\xBB\xBF[a]\nk = 1\n", "[a]\nk = 1\n", ""},
+        decode_case{"utf16_le", utf16("[a]\r\nk = 1\r\n", false), "[a]\r\nk = 1\r\n", ""},
+        decode_case{"utf16_be", utf16("[a]\nk = 1\n", true), "[a]\nk = 1\n", ""},
+        decode_case{"utf16_accent", std::string("\xFF\xFE" "k\0=\0\xE9\0", 8), "k=\xC3\xA9", ""},
+        decode_case{"utf16_broken", std::string("\xFF\xFE" "k\0=\0\x00\xD8", 8), "k=\xEF\xBF\xBD", "UTF-16"},
+        decode_case{"nul_run", std::string("[a]\nk = 1\n\0\0\0\0j = 2\n", 20), "[a]\nk = 1\nj = 2\n", "NUL"},
+        decode_case{"no_equals", "[a]\nk = 1\nj 2\nl = 3", "[a]\nk = 1\nl = 3", "line 3"},
+        decode_case{"no_key", "[a]\n= 2\n", "[a]\n", "line 2"},
+        decode_case{"open_section", "[a\nk = 1\n", "k = 1\n", "line 1"},
+        decode_case{"empty_section", "[]\nk = 1\n", "k = 1\n", "line 1"},
+        decode_case{"text_after_a_section", "[a] b\nk = 1\n", "k = 1\n", "line 1"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ini_file, a_number_may_carry_a_comment) {
+    temp_dir dir;
+    rt::ini_file ini(dir.write("p.ini", "[s]\na = 12 ; note\nb = 7\t# why\nc = 5;x\nd = \"3\" ; q\n"));
+    EXPECT_EQ(ini.read_real("s", "a", -1), 12);
+    EXPECT_EQ(ini.read_real("s", "b", -1), 7);
+    EXPECT_EQ(ini.read_real("s", "c", -1), -1) << "no space before it: not a comment";
+    EXPECT_EQ(ini.read_real("s", "d", -1), 3);
+}
+
+// A file that had to be mended is kept beside itself before it is written over, and said so.
+TEST(update_ini_file, keeps_a_damaged_file_beside_the_new_one) {
+    struct kept_case {
+        std::string name, bytes;
+        bool damaged;
+    };
+    for (const kept_case& c : {kept_case{"clean", "[s]\na = 1\n", false},
+                               kept_case{"nul", std::string("[s]\na = 1\n\0\0b = 2\n", 16), true},
+                               kept_case{"too_big", "[s]\na = 1\n;" + std::string(rt::save_file_limit, 'x'), true}}) {
+        temp_dir dir;
+        auto path = dir.write("p.ini", c.bytes);
+        std::vector<std::string> said;
+        rt::save_result r = rt::update_ini_file(path, {{"s", "c", "3"}}, [&](const std::string& t) { said.push_back(t); });
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.error;
+        EXPECT_EQ(temp_dir::read(path), r.text) << c.name;
+        rt::ini_file back(path);
+        EXPECT_EQ(back.read_real("s", "c", -1), 3) << c.name;
+        EXPECT_EQ(back.read_real("s", "a", -1), c.name == "too_big" ? -1 : 1) << c.name;
+        EXPECT_EQ(fs::exists(dir / "p.ini.damaged"), c.damaged) << c.name;
+        EXPECT_EQ(said.size(), c.damaged ? 1u : 0u) << c.name;
+        if (c.damaged) {
+            EXPECT_TRUE(temp_dir::read(dir / "p.ini.damaged") == c.bytes) << c.name;
+            EXPECT_NE(said[0].find((dir / "p.ini.damaged").string()), std::string::npos) << said[0];
+        }
+    }
 }
 
 }  // namespace

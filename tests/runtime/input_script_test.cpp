@@ -108,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       bad_case{"0 key down hyper", 1, "unknown key"}, bad_case{"0 key down", 1, "expected 3 words"},
                       bad_case{"0 key down a b", 1, "expected 3 words"}, bad_case{"0 touch down 1 100", 1, "expected 5"},
                       bad_case{"0 touch down one 1 2", 1, "whole number"}, bad_case{"0 touch down 1 x 2", 1, "numbers"},
+                      bad_case{"0 touch down 1 inf 2", 1, "numbers"}, bad_case{"0 touch move 1 2 nan", 1, "numbers"},
+                      bad_case{"0 touch down 1 1e300 2", 1, "numbers"},
                       bad_case{"0 touch poke 1 1 2", 1, "down, move or up"}, bad_case{"0 touch up 1 2", 1, "expected 3"},
                       bad_case{"0 pad connect 4", 1, "slot"}, bad_case{"0 pad connect x", 1, "slot"},
                       bad_case{"0 pad down 0 turbo", 1, "unknown pad button"}, bad_case{"0 pad shake 0", 1, "connect"},

@@ -74,9 +74,21 @@ INSTANTIATE_TEST_SUITE_P(
         bad_manifest{"inside_out", R"({"sprites": {"spr_d": {"image": "d.png", "frame_width": 8, "frame_height": 8, "bbox": [6, 0, 2, 8]}}})",
                      "spr_d: bbox is inside out"},
         bad_manifest{"no_size", R"({"sprites": {"spr_e": {"image": "e.png", "frame_width": 0, "frame_height": 8}}})",
-                     "spr_e: frame size"},
+                     "spr_e: frame_width"},
         bad_manifest{"no_frames", R"({"sprites": {"spr_f": {"image": "f.png", "frame_width": 8, "frame_height": 8, "frames": 0}}})",
-                     "spr_f: frames"}),
+                     "spr_f: frames"},
+        // Numbers that would not fit the integers they are read into, or overflow a sheet's size.
+        bad_manifest{"huge_frame", R"({"sprites": {"spr_g": {"image": "g.png", "frame_width": 1e300, "frame_height": 8}}})",
+                     "spr_g: frame_width"},
+        bad_manifest{"fractional_frames", R"({"sprites": {"spr_h": {"image": "h.png", "frame_width": 8, "frame_height": 8, "frames": 2.5}}})",
+                     "spr_h: frames"},
+        bad_manifest{"huge_columns", R"({"sprites": {"spr_i": {"image": "i.png", "frame_width": 8, "frame_height": 8, "columns": 3e9}}})",
+                     "spr_i: columns"},
+        bad_manifest{"far_origin", R"({"sprites": {"spr_j": {"image": "j.png", "frame_width": 8, "frame_height": 8, "origin": [1e300, 0]}}})",
+                     "spr_j: origin"},
+        bad_manifest{"text_speed", R"({"sprites": {"spr_k": {"image": "k.png", "frame_width": 8, "frame_height": 8, "speed": "fast"}}})",
+                     "spr_k: speed"},
+        bad_manifest{"sprite_not_an_object", R"({"sprites": {"spr_l": 7}})", "spr_l"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(sprite_manifest, a_missing_manifest_is_named) {

@@ -60,6 +60,29 @@ TEST(assets, missing_files_stop_start_up_naming_the_file) {
         {"font glyph of the wrong shape",
          [](auto& d) { d.write_file("fonts/font1.json", R"({"image": "font1.png", "line_height": 9, "glyphs": {"A": [1, 2]}})"); },
          {"font1.json", "glyph \"A\""}},
+        // What is cut out of a picture must lie inside it, and every number must fit its integer.
+        {"font glyph outside its picture",
+         [](auto& d) { d.write_file("fonts/font1.json", R"({"image": "font1.png", "line_height": 9, "glyphs": {"A": [0, 0, 4, 5000, 0, 0, 5]}})"); },
+         {"font1.json", "glyph \"A\"", "outside the picture", "font1.png"}},
+        {"font glyph taller than any picture",
+         [](auto& d) { d.write_file("fonts/font1.json", R"({"image": "font1.png", "line_height": 9, "glyphs": {"A": [0, 0, 4, 14000000, 0, 0, 5]}})"); },
+         {"font1.json", "glyph \"A\" height"}},
+        {"font glyph of a number no int holds",
+         [](auto& d) { d.write_file("fonts/font1.json", R"({"image": "font1.png", "line_height": 9, "glyphs": {"A": [1e300, 0, 4, 5, 0, 0, 5]}})"); },
+         {"font1.json", "glyph \"A\" x"}},
+        {"font advance that would run the pen over",
+         [](auto& d) { d.write_file("fonts/font1.json", R"({"image": "font1.png", "line_height": 9, "glyphs": {"A": [0, 0, 4, 5, 0, 0, 2147483647]}})"); },
+         {"font1.json", "glyph \"A\" advance"}},
+        {"font line height of zero",
+         [](auto& d) { d.write_file("fonts/font1.json", R"({"image": "font1.png", "line_height": 0, "glyphs": {}})"); },
+         {"font1.json", "line_height"}},
+        {"sprite frames beyond the sheet",
+         [](auto& d) {
+             rt::sprite_info s = d.add_sheet("spr_short", 4, 4, {{1, 2, 3}, {4, 5, 6}});
+             s.frames = 5;
+             d.sprites().add(s);
+         },
+         {"sprites/spr_short.png", "(sprite spr_short)", "too small for 5 frames"}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);

@@ -389,6 +389,9 @@ TEST(sound_files, broken_wavs_are_refused_with_the_reason) {
         {riff(fmt(1, 1, rate, 2, 16) + "data" + u32(1) + "x"), "no samples"},
         {"OggS and no more", "not Vorbis"},
         {"just text", "neither a WAV nor an Ogg file"},
+        // Rates no sound file has: SDL's converter would ask for a buffer of a negative size.
+        {riff(fmt(1, 1, 5645090, 2, 16) + "data" + u32(64) + some), "5645090 Hz"},
+        {riff(fmt(1, 1, 200, 2, 16) + "data" + u32(64) + some), "200 Hz"},
     };
     sdl_test::scratch_data data;
     for (const auto& c : cases) {
@@ -398,9 +401,33 @@ TEST(sound_files, broken_wavs_are_refused_with_the_reason) {
         EXPECT_EQ(rt::sdl::open_stream(data.dir() / "sounds/broken.wav", why), nullptr);
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     }
+    // Read whole, the same rates are refused the same way.
+    for (int hz : {5645090, 200}) {
+        data.write_file("sounds/broken.wav", riff(fmt(1, 1, hz, 2, 16) + "data" + u32(64) + some));
+        std::string why;
+        EXPECT_FALSE(rt::sdl::load_clip(data.dir() / "sounds/broken.wav", why));
+        EXPECT_NE(why.find(std::to_string(hz) + " Hz"), std::string::npos) << why;
+    }
     std::string why;
     EXPECT_EQ(rt::sdl::open_stream(data.dir() / "sounds/none.wav", why), nullptr);
     EXPECT_FALSE(why.empty()) << "a file that is not there";
+}
+
+// A chunk that claims more than the file holds (a file cut short, or written as it was recorded
+// with its length never filled in) plays what it has, whole as streamed, and never makes SDL
+// ask for the memory the chunk claims.
+TEST(sound_files, a_wav_whose_data_claims_more_than_the_file_holds_plays_what_it_has) {
+    std::string chunks = "fmt " + u32(16) + u16(1) + u16(1) + u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" +
+                         u32(0xFFFFFFFF) + std::string(64, '\x10');
+    sdl_test::scratch_data data;
+    data.write_file("sounds/long.wav", "RIFF" + u32(0xFFFFFFFF) + "WAVE" + chunks);
+    std::string why;
+    auto clip = rt::sdl::load_clip(data.dir() / "sounds/long.wav", why);
+    ASSERT_TRUE(clip) << why;
+    EXPECT_EQ(clip->frames, 32u);
+    EXPECT_EQ(clip->samples[31], 0x1010);
+    auto stream = rt::sdl::open_stream(data.dir() / "sounds/long.wav", why);
+    ASSERT_TRUE(stream) << why;
 }
 
 TEST(sound_files, a_stream_of_the_devices_own_format_starts_over_seamlessly) {
