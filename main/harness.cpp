@@ -12,6 +12,7 @@
 #include "game/game.hpp"
 #include "game/registry.hpp"
 #include "game/scene_check.hpp"
+#include "game/state_digest.hpp"
 #include "main/services.hpp"
 #include "runtime/input_script.hpp"
 #include "runtime/sdl/platform.hpp"
@@ -154,10 +155,12 @@ int run_checked(const run_options& o) {
         if (!k) throw fatal("--watch names an unknown kind " + name);
         watched.push_back(k);
     }
-    if (!watched.empty())
+    state_digest digest;
+    if (!watched.empty() || o.digest)
         w.set_frame_observer([&] {
             for (const rt::kind_info* k : watched)
                 w.each(*k, [&](const rt::entity& e) { w.tr().event("watch", entity_json(e)); });
+            if (o.digest) digest.fold(g);
         });
     std::map<std::int64_t, std::vector<std::filesystem::path>> shots;
     for (const auto& s : o.screenshots) shots[s.frame].push_back(s.path);
@@ -235,6 +238,7 @@ int run_checked(const run_options& o) {
             if (n == 0) screen->poll(hold);
         }
     }
+    if (o.digest) w.tr().event("digest", {{"md5", digest.hex()}, {"frames", digest.frames()}});
     w.tr().flush();
     if (o.dump) write_dump(*o.dump, g);
     return 0;

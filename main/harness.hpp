@@ -29,6 +29,7 @@ struct run_options {
     std::optional<std::filesystem::path> dump;
     std::vector<screenshot_request> screenshots;
     std::vector<std::string> watch;  // kinds whose entities are written to the trace every frame
+    bool digest = false;             // the trace ends with a digest of every frame's state
     bool check_scenes = false;
 };
 

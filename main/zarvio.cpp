@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", shots, "FRAME:PATH, a PNG of that frame as drawn (repeatable)");
     app.add_option("--data", data_dir, "The game's data folder (default: data/ beside the executable)");
     app.add_option("--watch", o.watch, "Write every entity of this kind to the trace each frame (repeatable)");
+    app.add_flag("--digest", o.digest, "End the trace with a digest of every frame's state");
     app.add_flag("--check-scenes", o.check_scenes, "Load and check every shipped scene, then exit");
     CLI11_PARSE(app, argc, argv);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "runtime/entity.hpp"
@@ -26,6 +27,9 @@ public:
     void touched(const entity& e);          // a fixed entity moved or was resized
     void moved() { ++epoch_; }              // anything that moves may have moved
     void clear();
+    // The lists made again from every live entity, in creation order (a restored world). A list
+    // that comes out as it was keeps its grid.
+    void refill(const std::vector<std::unique_ptr<entity>>& all);
 
     const std::vector<entity*>& members(const kind_info& k) const { return lists_[k.index].members; }
 
@@ -58,6 +62,8 @@ private:
 
     mutable std::vector<list> lists_;
     std::uint64_t epoch_ = 0;
+    std::vector<std::vector<entity*>> refill_;  // refill's scratch, kept for its capacity
+    std::vector<char> refill_fixed_;
 };
 
 template <class F> bool broad_phase::query(const kind_info& k, const box& b, F&& f) const {
