@@ -83,6 +83,17 @@ void broad_phase::refill(const std::vector<std::unique_ptr<entity>>& all) {
     ++epoch_;
 }
 
+void broad_phase::cache_boxes(list& l) const {
+    l.boxes.resize(l.members.size());
+    l.has_box.assign(l.members.size(), 0);
+    for (std::size_t i = 0; i < l.members.size(); ++i)
+        if (auto b = l.members[i]->bounds()) {
+            l.boxes[i] = *b;
+            l.has_box[i] = 1;
+        }
+    l.boxes_version = l.version;
+}
+
 void broad_phase::build(list& l) const {
     grid& g = l.g;
     g.built_version = l.version;

@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     route::session_options so;
     route::search_options o;
     std::string data = "data", scene, scene_file, out, digest, seeds, route_path;
-    bool figures = false, clumsy_too = false;
+    bool figures = false, clumsy_too = false, verbose = false;
     app.add_option("scene", scene, "The level, e.g. room5 (or the name of --scene-file)");
     app.add_option("--data", data, "The game's data folder");
     app.add_option("--scene-file", scene_file, "Search this map instead of a shipped level")->check(CLI::ExistingFile);
@@ -160,7 +160,9 @@ int main(int argc, char** argv) {
     app.add_option("--route", route_path, "With --figures: the stored route to measure, instead of a new search");
     app.add_flag("--clumsy-too", clumsy_too, "With --figures: also search with the clumsy player");
     app.add_option("--max-tries", o.max_expansions, "Tries expanded in each stretch before it gives up");
+    app.add_flag("--verbose", verbose, "Tell of each stretch searched, on standard error");
     CLI11_PARSE(app, argc, argv);
+    if (verbose) o.log = &std::cerr;
     so.data = data;
     so.scene = scene;
     if (!scene_file.empty()) so.scene_file = scene_file;

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <unordered_set>
 
+#include "tools/route/guide.hpp"
 #include "tools/route/lethal.hpp"
 
 namespace route {
@@ -57,7 +58,10 @@ public:
         skip_[s.game().k.heroe->index] = skip_[s.game().k.mascara_heroe_enemigos->index] = true;
     }
 
-    std::uint64_t key(const session& s, bool pending) const {
+    std::uint64_t key(const session& s, bool pending) const { return mix(hero(s, pending), movers(s)); }
+
+    // The hero, the play state, and whether this stretch's coin is taken.
+    std::uint64_t hero(const session& s, bool pending) const {
         const zv::game& g = s.game();
         std::uint64_t h = 0;
         if (const zv::heroe* hero = s.hero()) {
@@ -69,8 +73,13 @@ public:
         h = mix(h, static_cast<std::uint64_t>(g.v.estado));
         // Out of the player's hands, time goes on whatever the keys do.
         if (g.v.estado != g.v.vivo) h = mix(h, static_cast<std::uint64_t>(s.last_frame()));
-        h = mix(h, pending);
-        std::uint64_t fixed = 0;
+        return mix(h, pending);
+    }
+
+    // Everything else that can matter: where each thing that moves is, and in which direction it
+    // goes; how much of the terrain is left.
+    std::uint64_t movers(const session& s) const {
+        std::uint64_t h = 0, fixed = 0;
         for (const auto& owned : s.world().entities()) {
             const rt::entity& e = *owned;
             if (!e.alive()) continue;
@@ -111,9 +120,13 @@ public:
     stretch_search(session& s, const search_options& o, const looks& l, const std::unordered_set<std::uint64_t>& banned)
         : s_(s), o_(o), looks_(l), banned_(banned) {}
 
-    stretch_result run(const zv::saved_game& start) {
+    // From `start`, where `coins` coins were left when the stretch began (fewer: one was taken on
+    // the way here). With a guide, the estimate is how far the guide still has to go from the
+    // nearest of its points.
+    stretch_result run(const zv::saved_game& start, std::size_t coins, const guide_path* guide) {
         s_.restore(start);
-        coins_ = s_.coins_left();
+        coins_ = coins;
+        guide_ = guide;
         aim_ = coins_ > 0 ? aim::coin : aim::leave;
         nodes_.clear();
         states_.clear();
@@ -122,7 +135,7 @@ public:
         nodes_.push_back({-1, 0, 0, 0, 0, 0, false});
         states_.emplace_back(start);
         nodes_[0].state = 0;
-        seen_.insert(looks_.key(s_, false));
+        seen_.insert(looks_.key(s_, s_.coins_left() < coins_));
         using item = std::tuple<double, int, int>;  // estimate, frames played (more first), node
         std::priority_queue<item, std::vector<item>, std::greater<>> open;
         open.push({0, 0, 0});
@@ -141,15 +154,28 @@ public:
                 s_.restore(*states_[nodes_[at].state]);
             }
             const int waits = nodes_[at].waits, played = nodes_[at].g, state = nodes_[at].state;
+            const std::uint64_t world_before = looks_.movers(s_);
+            const zv::heroe* hero = s_.hero();
+            const zv::game& g = s_.game();
+            // Keys that cannot change anything are not tried: a jump with none left while rising,
+            // or any key while the hero is out of the player's hands.
+            const bool steering = g.v.estado == g.v.vivo;
+            const bool jumps = steering && hero && !(hero->salto_num > zv::heroe::jumps_allowed && hero->vspd < 0);
+            bool world_still = false;
             ++out.expansions;
             bool here = true;
             int children = 0;
             for (std::size_t a = 0; a < actions.size(); ++a) {
                 const action& act = actions[a];
                 if (act.wait && waits >= o_.max_waits) continue;
+                if (act.jump && !jumps) continue;
+                if (!steering && !act.wait && a != 0) continue;
+                // Waiting helps only if something moves meanwhile, or for the level to clear.
+                if (act.wait && world_still && aim_ == aim::coin) continue;
                 if (!here) s_.restore(*states_[state]);
                 here = false;
                 outcome r = play(act, act.wait ? o_.wait : o_.block);
+                if (a == 0) world_still = looks_.movers(s_) == world_before;
                 if (r.dead) continue;
                 if (r.left && !(aim_ == aim::leave || s_.coins_left() == 0)) continue;
                 std::uint64_t k = looks_.key(s_, r.pending);
@@ -225,6 +251,17 @@ private:
         if (aim_ == aim::coin && pending) return 0;
         const zv::game& g = s_.game();
         const rt::world& w = s_.world();
+        if (guide_ && !guide_->hit_box.empty()) {
+            const rt::entity* hit = w.first(*g.k.mascara_heroe_enemigos);
+            auto hb = hit ? hit->bounds() : std::nullopt;
+            if (hb) {
+                const auto& points = guide_->hit_box;
+                double best = 1e9;
+                for (std::size_t i = 0; i < points.size(); i += static_cast<std::size_t>(o_.block))
+                    best = std::min(best, static_cast<double>(points.size() - 1 - i) + frames_between(*hb, points[i]));
+                return best;
+            }
+        }
         if (aim_ == aim::coin) {
             const rt::entity* hit = w.first(*g.k.mascara_heroe_enemigos);
             auto hb = hit ? hit->bounds() : std::nullopt;
@@ -271,6 +308,7 @@ private:
     const looks& looks_;
     const std::unordered_set<std::uint64_t>& banned_;
     std::size_t coins_ = 0;
+    const guide_path* guide_ = nullptr;
     aim aim_ = aim::coin;
     std::vector<node> nodes_;
     std::vector<std::optional<zv::saved_game>> states_;
@@ -283,6 +321,47 @@ std::string where(const session& s) {
     o << ", " << s.coins_left() << " coin(s) left";
     s.world().each(*s.game().k.moneda1, [&](const rt::entity& c) { o << " (" << c.x << ", " << c.y << ")"; });
     return o.str();
+}
+
+// One stretch: the guide's way played in the real world, and where it does not hold, a search.
+stretch_result stretch(session& s, const search_options& o, const looks& l,
+                       const std::unordered_set<std::uint64_t>& banned, const zv::saved_game& start) {
+    s.restore(start);
+    const std::size_t coins = s.coins_left();
+    stretch_search search(s, o, l, banned);
+    std::optional<guide_path> guide = plan_guide(s, o.block);
+    if (guide) {
+        std::vector<pad> played;
+        bool held = false;
+        for (const pad& p : guide->pads) {
+            s.frame(p);
+            played.push_back(p);
+            if (s.dead()) break;
+            if (!s.in_level() || s.coins_left() < coins) {
+                held = true;
+                break;
+            }
+        }
+        if (held) {
+            // Then only a place to stand is left to find (or nothing, if the level is left).
+            zv::saved_game mid = s.save();
+            stretch_result r;
+            if (!s.in_level()) {
+                r.found = r.level_left = true;
+                r.end = mid;
+                r.end_key = l.key(s, true);
+                if (banned.contains(r.end_key)) r.found = false;
+            } else {
+                r = search.run(mid, coins, nullptr);
+            }
+            if (r.found) {
+                played.insert(played.end(), r.pads.begin(), r.pads.end());
+                r.pads = std::move(played);
+                return r;
+            }
+        }
+    }
+    return search.run(start, coins, guide ? &*guide : nullptr);
 }
 
 }  // namespace
@@ -301,10 +380,15 @@ search_result find_route(session& s, const search_options& o) {
                 if (out.failure.empty()) out.failure = "gave up after " + std::to_string(out.expansions) + " tries";
                 return false;
             }
-            stretch_search search(s, o, l, banned);
             ++out.stretches;
-            stretch_result r = search.run(start);
+            stretch_result r = stretch(s, o, l, banned, start);
             out.expansions += r.expansions;
+            if (o.log) {
+                s.restore(start);
+                *o.log << "stretch from frame " << s.last_frame() << ", " << where(s) << ": "
+                       << (r.found ? "found, " + std::to_string(r.pads.size()) + " frames" : "no way") << ", "
+                       << r.expansions << " tries\n";
+            }
             if (!r.found) {
                 s.restore(start);
                 out.failure = "no way found from " + where(s) + " (" + std::to_string(r.expansions) + " tries)";

@@ -13,6 +13,7 @@
 // that moves in about the same places, count as one. When a stretch finds no way, the one before
 // it is searched again for another way to end.
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct search_options {
     std::size_t max_expansions = 150000; // per search of a stretch
     int retries = 3;                     // other ends tried for a stretch when the next finds no way
     std::size_t total_expansions = 2000000;
+    std::ostream* log = nullptr;         // a line for each stretch searched
 };
 
 struct search_result {
