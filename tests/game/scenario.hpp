@@ -120,6 +120,11 @@ public:
         return *this;
     }
     run& watch(const std::string& kind) { return arg("--watch", kind); }
+    // The trace ends with a digest of every frame's state.
+    run& digest() {
+        args_.push_back("--digest");
+        return *this;
+    }
     run& record(const fs::path& file) { return arg("--record", file.string()); }
     run& screenshot(long long frame, const fs::path& file) {
         return arg("--screenshot", std::to_string(frame) + ":" + file.string());
