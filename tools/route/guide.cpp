@@ -12,8 +12,10 @@ namespace route {
 
 namespace {
 
-constexpr std::size_t max_nodes = 1500000;
 constexpr std::size_t max_landing_nodes = 20000;
+// The guide's best-first search leans on its estimate (1 would give the shortest ways, at many
+// times the cost on levels whose nearest coin lies behind a long way round).
+constexpr double greed = 1.5;
 
 struct hero_state {
     double x, y, vspd;
@@ -26,11 +28,11 @@ struct action {
 };
 constexpr std::array<action, 6> actions{{{0, false}, {1, false}, {-1, false}, {0, true}, {1, true}, {-1, true}}};
 
+// Tries that leave the hero within 2 pixels of one another, with the same speed and jumps,
+// count as one: the guide only has to show the way, the real world plays it exactly.
 std::uint64_t key_of(const hero_state& s) {
-    return ((static_cast<std::uint64_t>(std::lround(s.x) + 4096) * 8192 + static_cast<std::uint64_t>(std::lround(s.y) + 4096)) *
-                16384 +
-            static_cast<std::uint64_t>(std::lround(s.vspd * 100) + 8192)) *
-               4 +
+    auto two = [](double v) { return static_cast<std::uint64_t>(std::lround(std::floor(v / 2)) + 4096); };
+    return ((two(s.x) * 8192 + two(s.y)) * 16384 + static_cast<std::uint64_t>(std::lround(s.vspd * 100) + 8192)) * 4 +
            static_cast<std::uint64_t>(s.salto_num & 3);
 }
 
@@ -109,7 +111,8 @@ private:
 
 class planner {
 public:
-    planner(terrain_world& t, int block, std::vector<target> targets) : t_(t), block_(block), targets_(std::move(targets)) {}
+    planner(terrain_world& t, int block, std::size_t max_nodes, std::vector<target> targets)
+        : t_(t), block_(block), max_nodes_(max_nodes), targets_(std::move(targets)) {}
 
     bool touches(const hero_state& s) const {
         for (const target& g : targets_)
@@ -140,7 +143,7 @@ public:
         using item = std::pair<double, int>;
         std::priority_queue<item, std::vector<item>, std::greater<>> open;
         open.push({estimate(start), 0});
-        while (!open.empty() && nodes.size() < max_nodes) {
+        while (!open.empty() && nodes.size() < max_nodes_) {
             int at = open.top().second;
             open.pop();
             for (const action& a : actions) {
@@ -152,7 +155,8 @@ public:
                 }
                 if (!alive) continue;
                 // A coin taken in a jump that can only end in lava is no way to take it.
-                if (hit && !landing(s)) hit = false;
+                std::optional<std::vector<action>> down;
+                if (hit && !(down = landing(s))) hit = false;
                 bool fresh = seen.insert(key_of(s)).second;
                 if (!fresh && !hit) continue;
                 nodes.push_back({s, at, a, nodes[at].depth + 1});
@@ -160,40 +164,56 @@ public:
                 if (hit) {
                     std::vector<action> path;
                     for (; nodes[n].parent >= 0; n = nodes[n].parent) path.push_back(nodes[n].a);
-                    return std::vector<action>(path.rbegin(), path.rend());
+                    std::reverse(path.begin(), path.end());
+                    path.insert(path.end(), down->begin(), down->end());
+                    return path;
                 }
-                open.push({nodes[n].depth * double(block_) + estimate(s), n});
+                open.push({nodes[n].depth * double(block_) + greed * estimate(s), n});
             }
         }
         return std::nullopt;
     }
 
-    // Whether the hero can come to stand somewhere from here.
-    bool landing(const hero_state& from) {
-        std::vector<hero_state> open{from};
+    // A way for the hero to come to stand somewhere from here (none if it already stands).
+    std::optional<std::vector<action>> landing(const hero_state& from) {
+        if (from.vspd == 0 && from.salto_num == 1) return std::vector<action>{};
+        struct node {
+            hero_state s;
+            int parent;
+            action a;
+        };
+        std::vector<node> open{{from, -1, {}}};
         std::unordered_set<std::uint64_t> seen;
         for (std::size_t i = 0; i < open.size() && i < max_landing_nodes; ++i) {
             for (const action& a : actions) {
-                hero_state s = open[i];
+                hero_state s = open[i].s;
                 bool alive = true;
                 for (int f = 0; f < block_ && alive; ++f) alive = t_.frame(s, a.dir, a.jump && f == 0);
                 if (!alive) continue;
-                if (s.vspd == 0 && s.salto_num == 1) return true;
-                if (seen.insert(key_of(s)).second) open.push_back(s);
+                bool stands = s.vspd == 0 && s.salto_num == 1;
+                if (!stands && !seen.insert(key_of(s)).second) continue;
+                open.push_back({s, static_cast<int>(i), a});
+                if (stands) {
+                    std::vector<action> path;
+                    for (int n = static_cast<int>(open.size()) - 1; open[n].parent >= 0; n = open[n].parent)
+                        path.push_back(open[n].a);
+                    return std::vector<action>(path.rbegin(), path.rend());
+                }
             }
         }
-        return false;
+        return std::nullopt;
     }
 
 private:
     terrain_world& t_;
     int block_;
+    std::size_t max_nodes_;
     std::vector<target> targets_;
 };
 
 }  // namespace
 
-std::optional<guide_path> plan_guide(const session& s, int block) {
+std::optional<guide_path> plan_guide(const session& s, int block, std::size_t max_nodes) {
     const zv::heroe* h = s.hero();
     const zv::game& g = s.game();
     if (!h || g.v.estado != g.v.vivo) return std::nullopt;
@@ -209,7 +229,7 @@ std::optional<guide_path> plan_guide(const session& s, int block) {
     if (targets.empty()) return std::nullopt;
 
     terrain_world t(s);
-    planner p(t, block, targets);
+    planner p(t, block, max_nodes, targets);
     hero_state start{h->x, h->y, h->vspd, h->salto_num};
     auto path = p.to_nearest(start);
     if (!path) return std::nullopt;

@@ -18,7 +18,8 @@ struct guide_path {
 };
 
 // From the session's current state to the first touch of a coin (or, with no coin left, of the
-// goal), with a way to stand somewhere afterwards; nothing when there is none within its limits.
-std::optional<guide_path> plan_guide(const session& s, int block);
+// goal), and on until the hero stands somewhere; nothing when there is no such way within its
+// limits.
+std::optional<guide_path> plan_guide(const session& s, int block, std::size_t max_nodes);
 
 }  // namespace route

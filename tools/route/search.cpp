@@ -106,6 +106,12 @@ private:
 
 enum class aim { coin, leave };
 
+// The hero stands on something, in play.
+bool stands(const session& s) {
+    const zv::heroe* h = s.hero();
+    return h && h->grav == 0 && h->vspd == 0 && s.game().v.estado == s.game().v.vivo;
+}
+
 struct stretch_result {
     bool found = false;
     bool level_left = false;  // the level was left (cleared, or the goal) within the stretch
@@ -242,10 +248,7 @@ private:
         return r;
     }
 
-    bool standing() const {
-        const zv::heroe* h = s_.hero();
-        return h && h->grav == 0 && h->vspd == 0 && s_.game().v.estado == s_.game().v.vivo;
-    }
+    bool standing() const { return stands(s_); }
 
     double estimate(bool pending) const {
         if (aim_ == aim::coin && pending) return 0;
@@ -329,31 +332,35 @@ stretch_result stretch(session& s, const search_options& o, const looks& l,
     s.restore(start);
     const std::size_t coins = s.coins_left();
     stretch_search search(s, o, l, banned);
-    std::optional<guide_path> guide = plan_guide(s, o.block);
+    std::optional<guide_path> guide = plan_guide(s, o.block, o.guide_nodes);
+    std::vector<pad> way;
     if (guide) {
+        way = guide->pads;
+    } else if (coins == 0) {
+        way.assign(static_cast<std::size_t>(o.wait * o.max_waits), pad{});  // stand, and let the level clear
+    }
+    if (!way.empty()) {
         std::vector<pad> played;
-        bool held = false;
-        for (const pad& p : guide->pads) {
+        bool taken = false;
+        for (const pad& p : way) {
             s.frame(p);
             played.push_back(p);
             if (s.dead()) break;
-            if (!s.in_level() || s.coins_left() < coins) {
-                held = true;
-                break;
-            }
+            taken = taken || s.coins_left() < coins;
+            if (!s.in_level() || (coins > 0 && taken && stands(s))) break;
         }
-        if (held) {
-            // Then only a place to stand is left to find (or nothing, if the level is left).
+        if (!s.dead() && (taken || !s.in_level())) {
             zv::saved_game mid = s.save();
             stretch_result r;
-            if (!s.in_level()) {
-                r.found = r.level_left = true;
+            if (!s.in_level() || stands(s)) {
+                r.found = true;
+                r.level_left = !s.in_level();
                 r.end = mid;
                 r.end_key = l.key(s, true);
                 if (banned.contains(r.end_key)) r.found = false;
-            } else {
-                r = search.run(mid, coins, nullptr);
             }
+            // Taken on the way but not yet standing: only a place to stand is left to find.
+            if (!r.found && s.in_level()) r = search.run(mid, coins, nullptr);
             if (r.found) {
                 played.insert(played.end(), r.pads.begin(), r.pads.end());
                 r.pads = std::move(played);

@@ -29,6 +29,7 @@ struct search_options {
     std::size_t max_expansions = 150000; // per search of a stretch
     int retries = 3;                     // other ends tried for a stretch when the next finds no way
     std::size_t total_expansions = 2000000;
+    std::size_t guide_nodes = 1500000;   // tries of the guide over the terrain alone, per stretch
     std::ostream* log = nullptr;         // a line for each stretch searched
 };
 
