@@ -103,7 +103,7 @@ figures measure(const session_options& so, const route_file& r, const figures_op
                 }
             }
         }
-        through *= (takes + 1.0) / (takes + deaths + 2.0);
+        through *= (takes + 0.5) / (takes + deaths + 0.5);
     }
     out.attempts = 1 / through;
     return out;

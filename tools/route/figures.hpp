@@ -5,8 +5,9 @@
 // The clumsy player plays the route one stretch at a time (from one coin to the next), each key
 // pressed or let go up to `jitter` frames early or late at random. A try of a stretch either takes
 // its coin, or misses it (the player tries that stretch again), or dies. With s takes and d deaths
-// in `trials` tries, the player gets through the stretch without dying with odds (s + 1) / (s + d
-// + 2); the level needs every stretch, so the expected attempts are one over the product.
+// in `trials` tries, the player gets through the stretch without dying with odds (s + 1/2) / (s +
+// d + 1/2) (the half keeps a stretch that no try took from counting as certain death, or as
+// safe); the level needs every stretch, so the expected attempts are one over the product.
 #include <cstdint>
 #include <optional>
 

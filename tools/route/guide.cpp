@@ -13,6 +13,11 @@ namespace route {
 namespace {
 
 constexpr std::size_t max_landing_nodes = 20000;
+// A frame spent near a hazard costs more than one frame, so that the way keeps its distance where
+// it can (the figures of a level tell how close its way must pass). Within `wary` pixels of the
+// hit box, up to `fear` frames more.
+constexpr double wary = 40, fear = 1;
+
 // The guide's best-first search leans on its estimate (1 would give the shortest ways, at many
 // times the cost on levels whose nearest coin lies behind a long way round).
 constexpr double greed = 1.5;
@@ -96,6 +101,18 @@ public:
         return true;
     }
 
+    // What a frame with the hero there costs, hazards near it counted.
+    double cost(const hero_state& s) const {
+        rt::box b = hit_box(s);
+        double nearest = wary;
+        for (const rt::box& h : hazards_) {
+            double dx = std::max({h.left - b.right, 0.0, b.left - h.right});
+            double dy = std::max({h.top - b.bottom, 0.0, b.top - h.bottom});
+            if (dx < nearest && dy < nearest) nearest = std::min(nearest, std::hypot(dx, dy));
+        }
+        return 1 + fear * (wary - nearest) / wary;
+    }
+
     rt::box hit_box(const hero_state& s) const { return {s.x + hit_.left, s.y + hit_.top, s.x + hit_.right, s.y + hit_.bottom}; }
     rt::box body(const hero_state& s) const { return *hero_->box_at(s.x, s.y); }
 
@@ -127,7 +144,7 @@ public:
             hero_state s;
             int parent;
             action a;
-            int depth;
+            double cost;  // frames so far, those near hazards counted more
         };
         auto estimate = [&](const hero_state& s) {
             double best = 1e18;
@@ -149,9 +166,11 @@ public:
             for (const action& a : actions) {
                 hero_state s = nodes[at].s;
                 bool alive = true, hit = false;
+                double cost = nodes[at].cost;
                 for (int f = 0; f < block_ && alive; ++f) {
                     alive = t_.frame(s, a.dir, a.jump && f == 0);
                     hit = hit || touches(s);
+                    cost += t_.cost(s);
                 }
                 if (!alive) continue;
                 // A coin taken in a jump that can only end in lava is no way to take it.
@@ -159,7 +178,7 @@ public:
                 if (hit && !(down = landing(s))) hit = false;
                 bool fresh = seen.insert(key_of(s)).second;
                 if (!fresh && !hit) continue;
-                nodes.push_back({s, at, a, nodes[at].depth + 1});
+                nodes.push_back({s, at, a, cost});
                 int n = static_cast<int>(nodes.size()) - 1;
                 if (hit) {
                     std::vector<action> path;
@@ -168,7 +187,7 @@ public:
                     path.insert(path.end(), down->begin(), down->end());
                     return path;
                 }
-                open.push({nodes[n].depth * double(block_) + greed * estimate(s), n});
+                open.push({cost + greed * estimate(s), n});
             }
         }
         return std::nullopt;

@@ -131,7 +131,8 @@ int print_figures(const route::session_options& so, const route::search_options&
         }
     }
     std::ostringstream row;
-    row << std::fixed << "| " << r.scene.substr(4) << " | " << f.frames << " | " << std::setprecision(1)
+    std::string label = r.scene.rfind("room", 0) == 0 ? r.scene.substr(4) : r.scene;
+    row << std::fixed << "| " << label << " | " << f.frames << " | " << std::setprecision(1)
         << f.frames / 60.0 << " | " << f.jumps << " | ";
     if (f.closest) row << std::setprecision(0) << *f.closest;
     else row << "-";

@@ -38,8 +38,11 @@ route_file read_route(const std::filesystem::path& file) {
     if (!in) throw std::runtime_error("cannot read the route " + file.string());
     route_file r;
     r.scene = file.stem().string();
-    bool has_end = false;
-    for (std::string line; std::getline(in, line);) {
+    bool has_end = false, first = true;
+    for (std::string line; std::getline(in, line); first = false) {
+        // The first line names the scene: "# room5: ..."
+        if (first && line.rfind("# ", 0) == 0 && line.find(':') != std::string::npos)
+            r.scene = line.substr(2, line.find(':') - 2);
         if (line.rfind(seed_line, 0) == 0) r.seed = std::stoull(line.substr(std::string(seed_line).size()));
         if (line.rfind(end_line, 0) == 0) {
             r.end_frame = std::stoll(line.substr(std::string(end_line).size()));
