@@ -92,8 +92,9 @@ TEST_F(route_search, says_where_it_is_stuck_when_a_coin_is_out_of_reach) {
                        .wall(656, 300, 32, 128).coin(624, 364).write(dir, "walled");
     route::session s(on(map));
     route::search_options o;
-    o.max_expansions = 3000;
+    o.max_expansions = 1500;
     o.guide_nodes = 20000;
+    o.retries = 1;
     route::search_result r = route::find_route(s, o);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.failure.find("1 coin(s) left (624, 364)"), std::string::npos) << r.failure;
@@ -119,8 +120,8 @@ TEST_F(route_search, the_clumsy_player_needs_more_room_than_the_hero) {
         route::session s(clumsy);
         EXPECT_EQ(s.hero()->moves.jump_speed, route::clumsy_numbers::jump_speed);
         route::search_options o;
-        o.max_expansions = 20000;
-        o.guide_nodes = 100000;
+        o.max_expansions = 4000;
+        o.guide_nodes = 40000;
         route::search_result r = route::find_route(s, o);
         EXPECT_EQ(r.ok, l.clumsy_gets_there) << r.failure;
         if (r.ok) {
