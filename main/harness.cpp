@@ -12,6 +12,7 @@
 #include "game/game.hpp"
 #include "game/registry.hpp"
 #include "game/scene_check.hpp"
+#include "game/state_digest.hpp"
 #include "main/frame_loop.hpp"
 #include "main/save_folder.hpp"
 #include "main/services.hpp"
@@ -172,13 +173,18 @@ int run_checked(const run_options& o) {
         if (!k) throw fatal("--watch names an unknown kind " + name);
         watched.push_back(k);
     }
-    if (!watched.empty())
+    state_digest digest;
+    if (!watched.empty() || o.digest)
         w.set_frame_observer([&] {
             for (const rt::kind_info* k : watched)
                 w.each(*k, [&](const rt::entity& e) { w.tr().event("watch", entity_json(e)); });
+            if (o.digest) digest.fold(g);
         });
     frame_loop(w, svc, screen.get(), std::move(plan)).run(o.headless);
 
+    // The last saves reach the disk (and the trace) before the run's digest closes it.
+    svc.finish();
+    if (o.digest) w.tr().event("digest", {{"md5", digest.hex()}, {"frames", digest.frames()}});
     w.tr().flush();
     if (o.dump) write_dump(*o.dump, g);
     return 0;

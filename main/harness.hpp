@@ -29,6 +29,7 @@ struct run_options {
     std::optional<std::filesystem::path> dump;
     std::vector<screenshot_request> screenshots;
     std::vector<std::string> watch;  // kinds whose entities are written to the trace every frame
+    bool digest = false;             // the trace ends with a digest of every frame's state
     bool check_scenes = false;
     bool verbose = false;  // developer trace lines on standard error (always so in a debug build)
     bool mute = false;  // no sound at all this launch (the volumes in volume.ini stay as they are)

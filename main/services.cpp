@@ -293,7 +293,7 @@ void desktop_services::command(const std::string& line) {
     else if (line == "focus gained") script_paused_ = false;
 }
 
-desktop_services::~desktop_services() {
+void desktop_services::finish() {
     achievements_.save();
     saves_.collect(true);
 }

@@ -144,8 +144,10 @@ public:
     explicit desktop_services(desktop_options o)
         : o_(std::move(o)), ads_(o_), achievements_(o_, notices_, saves_), store_(o_), power_(o_),
           clipboard_(o_, notices_) {}
-    // The game is quitting: what is still to be saved is saved, and waited for.
-    ~desktop_services();
+    // The game is quitting: what is still to be saved is saved, and waited for (also done by the
+    // destructor, for a run that ends otherwise).
+    void finish();
+    ~desktop_services() { finish(); }
     desktop_services(const desktop_services&) = delete;
     desktop_services& operator=(const desktop_services&) = delete;
 

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     app.add_option("--data", data_dir,
                    "The game's data folder (default: data/ beside the executable, else the installed data)");
     app.add_option("--watch", o.watch, "Write every entity of this kind to the trace each frame (repeatable)");
+    app.add_flag("--digest", o.digest, "End the trace with a digest of every frame's state");
     app.add_flag("--check-scenes", o.check_scenes, "Load and check every shipped scene, then exit");
     app.add_flag("--verbose", o.verbose, "Write the developer trace lines on standard error as well");
     app.add_flag("--mute", o.mute, "No sound this launch");

@@ -62,6 +62,38 @@ void broad_phase::clear() {
     }
 }
 
+void broad_phase::refill(const std::vector<std::unique_ptr<entity>>& all) {
+    refill_.resize(lists_.size());
+    for (auto& r : refill_) r.clear();
+    refill_fixed_.assign(lists_.size(), 1);
+    for (const auto& e : all) {
+        if (!e->alive()) continue;
+        for (const kind_info* k : e->kind().lineage) {
+            refill_[k->index].push_back(e.get());
+            refill_fixed_[k->index] &= k->fixed && e->kind().fixed;
+        }
+    }
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        list& l = lists_[i];
+        if (refill_[i] == l.members) continue;
+        std::swap(l.members, refill_[i]);
+        l.fixed = refill_fixed_[i] != 0;
+        ++l.version;
+    }
+    ++epoch_;
+}
+
+void broad_phase::cache_boxes(list& l) const {
+    l.boxes.resize(l.members.size());
+    l.has_box.assign(l.members.size(), 0);
+    for (std::size_t i = 0; i < l.members.size(); ++i)
+        if (auto b = l.members[i]->bounds()) {
+            l.boxes[i] = *b;
+            l.has_box[i] = 1;
+        }
+    l.boxes_version = l.version;
+}
+
 void broad_phase::build(list& l) const {
     grid& g = l.g;
     g.built_version = l.version;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "runtime/entity.hpp"
@@ -26,6 +27,9 @@ public:
     void touched(const entity& e);          // a fixed entity moved or was resized
     void moved() { ++epoch_; }              // anything that moves may have moved
     void clear();
+    // The lists made again from every live entity, in creation order (a restored world). A list
+    // that comes out as it was keeps its grid.
+    void refill(const std::vector<std::unique_ptr<entity>>& all);
 
     const std::vector<entity*>& members(const kind_info& k) const { return lists_[k.index].members; }
 
@@ -50,23 +54,44 @@ private:
         std::uint64_t version = 0;
         bool fixed = false;
         grid g;
+        // A fixed list's boxes, by member, made once for each version: terrain is asked about
+        // many times a frame (the hero's pixel steps) and never moves.
+        std::vector<box> boxes;
+        std::vector<char> has_box;
+        std::uint64_t boxes_version = ~0ull;
     };
     void build(list& l) const;
+    void cache_boxes(list& l) const;
+    // The box of member i, from the cache of a fixed list.
+    static bool box_of(const list& l, std::size_t i, box& out) {
+        if (l.fixed) {
+            if (!l.has_box[i]) return false;
+            out = l.boxes[i];
+            return true;
+        }
+        auto b = l.members[i]->bounds();
+        if (b) out = *b;
+        return b.has_value();
+    }
     bool grid_stale(const list& l) const {
         return l.g.built_version != l.version || (!l.fixed && l.g.built_epoch != epoch_);
     }
 
     mutable std::vector<list> lists_;
     std::uint64_t epoch_ = 0;
+    std::vector<std::vector<entity*>> refill_;  // refill's scratch, kept for its capacity
+    std::vector<char> refill_fixed_;
 };
 
 template <class F> bool broad_phase::query(const kind_info& k, const box& b, F&& f) const {
     list& l = lists_[k.index];
+    if (l.fixed && l.boxes_version != l.version) cache_boxes(l);
+    box eb;
     if (l.members.size() <= scan_limit) {
-        for (entity* e : l.members) {
-            if (!e->alive()) continue;
-            auto eb = e->bounds();
-            if (eb && eb->overlaps(b) && f(*e)) return true;
+        for (std::size_t i = 0, n = l.members.size(); i < n; ++i) {
+            entity* e = l.members[i];
+            if (!e->alive() || !box_of(l, i, eb)) continue;
+            if (eb.overlaps(b) && f(*e)) return true;
         }
         return false;
     }
@@ -97,9 +122,8 @@ template <class F> bool broad_phase::query(const kind_info& k, const box& b, F&&
                 if (g.stamp[m] == g.query_serial) continue;
                 g.stamp[m] = g.query_serial;
                 entity* e = l.members[m];
-                if (!e->alive()) continue;
-                auto eb = e->bounds();
-                if (eb && eb->overlaps(b) && f(*e)) return true;
+                if (!e->alive() || !box_of(l, m, eb)) continue;
+                if (eb.overlaps(b) && f(*e)) return true;
             }
         }
     return false;

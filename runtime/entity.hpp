@@ -25,8 +25,21 @@ struct kind_info;
 
 using entity_id = std::uint64_t;  // unique in a run, never reused; 0 is no entity
 
+class world_saver;
+
+// An entity is a plain value: a world's state is saved and restored (runtime/world_state.hpp) by
+// copying its entities with their class's copy constructor and assignment, and the restored
+// copies live at other addresses. So a kind keeps another entity only as its entity_id and looks
+// it up with world::find (or asks world::first for it) when it needs it; it never keeps a pointer
+// or reference to an entity, nor anything that owns state outside itself. Pointers to what never
+// changes during a run (sprites, kinds, the world) are fine. A restored world also forgets
+// anything a kind keeps outside its entities (a static, a cache): keep such things in the game
+// globals or in an entity.
 class entity {
 public:
+    entity() = default;
+    entity(const entity&) = default;
+    entity& operator=(const entity&) = default;
     virtual ~entity() = default;
 
     // Handlers. Contacts are declared in the kind registry rather than overridden here.
@@ -89,9 +102,11 @@ public:
 
 private:
     friend class world;
+    friend class world_saver;
     struct timer_state {
         int remaining = -1;
         std::int64_t armed_in = 0;
+        friend bool operator==(const timer_state&, const timer_state&) = default;
     };
     std::array<timer_state, 3> timers_{};
     std::optional<tween> move_, scale_, fade_;
@@ -100,6 +115,9 @@ private:
     entity_id id_ = 0;
     bool alive_ = true;
     bool timed_ = false, animated_ = false;  // in the world's lists of armed timers, of animations
+    // Fills the end of the class, so that no variable of a kind's class can be laid out inside
+    // it: a class then adds variables exactly when it is larger than entity (kind_info::own_vars).
+    unsigned char tail_[5]{};
 };
 
 }  // namespace rt

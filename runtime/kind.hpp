@@ -39,6 +39,15 @@ bool value_fits(value_type t, const property& v);
 // The readable name of a C++ class, for messages.
 std::string class_name(std::type_index t);
 
+namespace detail {
+struct tail_probe final : entity {
+    char c;
+};
+}  // namespace detail
+// kind_info::own_vars is told by size: that holds only while a class's variables cannot hide in
+// padding at the end of entity. Resize entity::tail_ when entity's own members change.
+static_assert(sizeof(detail::tail_probe) > sizeof(entity), "entity ends in padding: resize entity::tail_");
+
 struct kind_info {
     std::string name;
     int index = 0;                       // registration order
@@ -53,6 +62,15 @@ struct kind_info {
     bool has_update = false, has_tap = false, has_any_tap = false, has_late_draw = false, has_gui_draw = false;
     bool has_contacts = false;           // this kind or a parent declares one (set when sealed)
     std::function<std::unique_ptr<entity>()> make;
+    // Copies of an entity of this kind, for saving a world's state and restoring it
+    // (runtime/world_state.hpp): a new copy for the world, a copy kept by saved states, and a
+    // copy written over another entity of the same kind.
+    std::unique_ptr<entity> (*clone)(const entity&) = nullptr;
+    std::shared_ptr<const entity> (*keep)(const entity&) = nullptr;
+    void (*assign)(entity& to, const entity& from) = nullptr;
+    // The class has variables of its own beyond the built-in properties; without them a saved
+    // state can tell from the built-in properties alone that an entity has not changed.
+    bool own_vars = false;
     std::vector<contact_rule> contacts;  // declared on this kind itself
     std::vector<const kind_info*> lineage;  // this kind, then its parent, grandparent, ...
     std::vector<placement_value> values;    // placement values of its own, beyond the built-in ones
@@ -127,9 +145,19 @@ public:
             if (name != K::kind_name)
                 throw std::logic_error("class " + class_name(typeid(K)) + " is the kind " + K::kind_name +
                                        " and cannot be registered as " + name);
+        // A saved world copies its entities: see the rule on entity ids in runtime/entity.hpp.
+        static_assert(std::is_copy_constructible_v<K> && std::is_copy_assignable_v<K>,
+                      "an entity must be copyable so that a world can be saved and restored: refer to other "
+                      "entities by entity_id, never by pointer, reference or owning handle");
         kind_info& k = add_kind(std::move(name));
         k.type = typeid(K);
         k.make = [] { return std::make_unique<K>(); };
+        k.clone = [](const entity& e) -> std::unique_ptr<entity> { return std::make_unique<K>(static_cast<const K&>(e)); };
+        k.keep = [](const entity& e) -> std::shared_ptr<const entity> {
+            return std::make_shared<const K>(static_cast<const K&>(e));
+        };
+        k.assign = [](entity& to, const entity& from) { static_cast<K&>(to) = static_cast<const K&>(from); };
+        k.own_vars = sizeof(K) != sizeof(entity);
         using tap_t = void (entity::*)(game&);
         k.has_update = !std::is_same_v<decltype(&K::on_update), tap_t>;
         using draw_t = void (entity::*)(const game&, canvas&) const;

@@ -17,6 +17,7 @@ struct tween {
     double duration = 0;  // frames; may be fractional or 0
     int elapsed = 0;
     ease curve = ease::linear;
+    friend bool operator==(const tween&, const tween&) = default;
 
     // Advances one frame and gives the values for it; true when this frame reached the end.
     bool advance(double& a, double& b) {

@@ -292,6 +292,10 @@ entity* world::instance_place(const entity& e, double px, double py, const kind_
     return best;
 }
 
+bool world::box_meeting(const box& b, const kind_info& k, const entity* except) const {
+    return phase_.query(k, b, [&](entity& o) { return &o != except; });
+}
+
 bool world::point_in(const kind_info& k, double px, double py) const {
     box b{px, py, std::nextafter(px, INFINITY), std::nextafter(py, INFINITY)};
     return phase_.query(k, b, [&](entity& o) { return o.bounds()->contains(px, py); });

@@ -24,6 +24,8 @@
 
 namespace rt {
 
+class world_saver;
+
 class world {
 public:
     world(const kind_registry& kinds, const sprite_bank& sprites, sound_device& sound);
@@ -135,6 +137,8 @@ public:
     bool place_meeting(const entity& e, double px, double py, const kind_info& k) const;
     // The first such entity in creation order, or null.
     entity* instance_place(const entity& e, double px, double py, const kind_info& k) const;
+    // Would box b overlap an entity of kind k, `except` aside?
+    bool box_meeting(const box& b, const kind_info& k, const entity* except = nullptr) const;
     bool point_in(const kind_info& k, double px, double py) const;
     // Every live entity of kind k whose collision box overlaps b, in creation order: what lies
     // along a path, found in one query rather than a test at every step.
@@ -166,6 +170,7 @@ public:
     void note_animated(entity& e);
 
 private:
+    friend class world_saver;  // runtime/world_state.hpp: saves and restores all of the below
     static std::logic_error wrong_class(const kind_info& k, const std::type_info& wanted);
     entity& create(const kind_info& k, double x, double y, const placed_entity* placed);
     void enlist(entity& e, const placed_entity* placed);

@@ -13,7 +13,7 @@ namespace zv {
 void teleporter::on_create(game& g) {
     tocado = 0;
     g.v.rayo = 0;
-    partner_kind_ = &g.w.kind(rules_.partner);
+    partner_kind_ = &g.w.kind(rules_->partner);
 }
 
 teleporter* teleporter::partner(const game& g) const {
@@ -28,13 +28,13 @@ void teleporter::latch() {
 
 void teleporter::touch_hero(game& g, rt::entity& body) {
     heroe& hero = rt::world::as<heroe>(body);
-    if (rules_.traces && (g.w.tr().enabled() || g.launch.verbose)) {
+    if (rules_->traces && (g.w.tr().enabled() || g.launch.verbose)) {
         std::ostringstream line;
-        line << rules_.kind << ": heroe vspd = " << hero.vspd;
+        line << rules_->kind << ": heroe vspd = " << hero.vspd;
         g.w.tr().event("debug", {{"text", line.str()}});
         if (g.launch.verbose) std::cerr << line.str() << '\n';
     }
-    if (tocado != 0 || (rules_.needs_standing && hero.vspd != 0)) return;
+    if (tocado != 0 || (rules_->needs_standing && hero.vspd != 0)) return;
     // A dying hero, or one the banners are about to restart, is not sent anywhere: it would
     // come back to life in the middle of its own death.
     if (g.v.estado != g.v.vivo || !partner(g)) return;
@@ -62,7 +62,7 @@ void teleporter::on_timer(game& g, int timer) {
                 hero->y = p->y - arrival_rise;
             }
         }
-        if (rules_.bolt_ends_at_transfer) g.v.rayo = 0;
+        if (rules_->bolt_ends_at_transfer) g.v.rayo = 0;
         break;
     case bolt_end:
         g.v.rayo = 0;

@@ -43,11 +43,11 @@ public:
     void latch();
 
 protected:
-    explicit teleporter(const twin_rules& rules) : rules_(rules) {}
+    explicit teleporter(const twin_rules& rules) : rules_(&rules) {}
     teleporter* partner(const rt::game& g) const;
 
 private:
-    const twin_rules& rules_;
+    const twin_rules* rules_;  // the kind's row: static data, so a copy may share it
     const rt::kind_info* partner_kind_ = nullptr;
 };
 

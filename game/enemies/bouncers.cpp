@@ -5,9 +5,9 @@
 namespace zv {
 
 void bouncer::on_create(game& g) {
-    hspeed = g.w.rng().range(numbers_.h_min, numbers_.h_max);
-    vspeed = g.w.rng().range(numbers_.v_min, numbers_.v_max);
-    if (numbers_.image_speed) image_speed = *numbers_.image_speed;
+    hspeed = g.w.rng().range(numbers_->h_min, numbers_->h_max);
+    vspeed = g.w.rng().range(numbers_->v_min, numbers_->v_max);
+    if (numbers_->image_speed) image_speed = *numbers_->image_speed;
 }
 
 // The nudge back over the line comes before the built-in motion, so the frame of a reversal

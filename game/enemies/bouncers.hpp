@@ -31,10 +31,10 @@ public:
     void on_update(rt::game& g) override;
 
 protected:
-    explicit bouncer(const bouncer_numbers& n) : numbers_(n) {}
+    explicit bouncer(const bouncer_numbers& n) : numbers_(&n) {}
 
 private:
-    const bouncer_numbers& numbers_;
+    const bouncer_numbers* numbers_;  // the kind's row: static data, so a copy may share it
 };
 
 struct enemigo_10 final : bouncer {

@@ -7,8 +7,8 @@
 namespace zv {
 
 void wanderer::on_create(game& g) {
-    vel = numbers_.vel_min == numbers_.vel_max ? numbers_.vel_min : g.w.rng().range(numbers_.vel_min, numbers_.vel_max);
-    go_to_new_target(g, numbers_.first_curve);
+    vel = numbers_->vel_min == numbers_->vel_max ? numbers_->vel_min : g.w.rng().range(numbers_->vel_min, numbers_->vel_max);
+    go_to_new_target(g, numbers_->first_curve);
 }
 
 // Any marker will do, its own or another wanderer's: only its own one moves.

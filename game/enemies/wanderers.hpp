@@ -31,12 +31,12 @@ public:
     void vars(nlohmann::json& out) const override;
 
 protected:
-    explicit wanderer(const wanderer_numbers& n) : numbers_(n) {}
+    explicit wanderer(const wanderer_numbers& n) : numbers_(&n) {}
 
 private:
     // Draws (destx, desty), puts the marker there and starts the move along `curve`.
     void go_to_new_target(rt::game& g, rt::ease curve);
-    const wanderer_numbers& numbers_;
+    const wanderer_numbers* numbers_;  // the kind's row: static data, so a copy may share it
 };
 
 struct enemigo_5 final : wanderer {

@@ -25,9 +25,20 @@ bool heroe::solid_at(const game& g, double px, double py) const {
     return g.w.place_meeting(*this, px, py, *g.k.solidos) || g.w.place_meeting(*this, px, py, *g.k.roca);
 }
 
-bool heroe::platform_at(const game& g, double px, double py) const {
-    return g.w.place_meeting(*this, px, py, *g.k.jumpthru);
+bool heroe::below(const game& g, double px, double py, const rt::kind_info& k) const {
+    if (moves.foot_inset == 0) return g.w.place_meeting(*this, px, py, k);
+    std::optional<rt::box> b = box_at(px, py);
+    if (!b) return false;
+    b->left += moves.foot_inset;
+    b->right -= moves.foot_inset;
+    return g.w.box_meeting(*b, k, this);
 }
+
+bool heroe::solid_below(const game& g, double px, double py) const {
+    return below(g, px, py, *g.k.solidos) || below(g, px, py, *g.k.roca);
+}
+
+bool heroe::platform_below(const game& g, double px, double py) const { return below(g, px, py, *g.k.jumpthru); }
 
 void heroe::on_update(game& g) {
     const bool steering = g.v.estado == g.v.vivo;
@@ -35,7 +46,7 @@ void heroe::on_update(game& g) {
     if (y >= wrap_y) y = reentry_y;
 
     // The test sees vspd as the last frame left it, so a rising hero is never caught.
-    if (vspd >= 0 && (solid_at(g, x, y + 1) || platform_at(g, x, y + 1))) {
+    if (vspd >= 0 && (solid_below(g, x, y + 1) || platform_below(g, x, y + 1))) {
         grav = 0;
         vspd = 0;
         salto_num = 1;
@@ -46,7 +57,7 @@ void heroe::on_update(game& g) {
 
     if (steering && jump_pressed(g) && salto_num <= jumps_allowed) {
         play_if_music(g, "snd_salto");
-        vspd = jump_speed;
+        vspd = moves.jump_speed;
         ++salto_num;
     }
 
@@ -65,7 +76,7 @@ void heroe::move_vertically(game& g) {
         if (vspd < 0) {
             if (!solid_at(g, x, y - 1)) y -= 1;
             else vspd = 0;  // a head bump; the steps left fall under the rule below
-        } else if (!solid_at(g, x, y + 1) && (!platform_at(g, x, y + 1) || platform_at(g, x, y))) {
+        } else if (!solid_below(g, x, y + 1) && (!platform_below(g, x, y + 1) || platform_below(g, x, y))) {
             // A step down into a platform is refused unless the hero is already inside one.
             y += 1;
         }
@@ -76,7 +87,7 @@ void heroe::move_sideways(game& g) {
     hspd = move_right_held(g) ? run_speed : move_left_held(g) ? -run_speed : 0;
     int d = hspd > 0 ? 1 : -1;
     for (int n = std::abs(hspd); n > 0; --n)
-        if (!solid_at(g, x + d, y)) x += d;
+        if (!solid_at(g, x + d * (1 + moves.wall_reach), y)) x += d;
 }
 
 void heroe::choose_sprite(game&) {

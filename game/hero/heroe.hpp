@@ -19,6 +19,15 @@ struct heroe final : rt::entity {
     static constexpr double stand_anim = 0.25, run_anim = 1.25;  // animation frames per frame
     static constexpr double dying_last_frame = 100;
 
+    // The numbers the movement is made of. The game plays with the design's; the route search
+    // (tools/route) also plays a clumsy player with other ones, through this same code.
+    struct movement {
+        double jump_speed = heroe::jump_speed;
+        int wall_reach = 0;  // pixels: a sideways step is refused this much short of a wall
+        int foot_inset = 0;  // pixels off each side of the box when it looks for ground below
+    };
+    movement moves;
+
     double vspd = 0;    // vertical speed, positive downward
     int hspd = 0;       // -4, 0 or 4
     double grav = 0;    // 0 on ground this frame, else 0.6
@@ -31,7 +40,10 @@ struct heroe final : rt::entity {
 private:
     const rt::sprite_info *parado_ = nullptr, *corriendo_ = nullptr, *saltando_ = nullptr;
     bool solid_at(const rt::game& g, double px, double py) const;
-    bool platform_at(const rt::game& g, double px, double py) const;
+    // What the feet would meet with the hero at (px, py): its box, narrowed by foot_inset.
+    bool below(const rt::game& g, double px, double py, const rt::kind_info& k) const;
+    bool solid_below(const rt::game& g, double px, double py) const;
+    bool platform_below(const rt::game& g, double px, double py) const;
     void move_vertically(rt::game& g);
     void move_sideways(rt::game& g);
     void choose_sprite(rt::game& g);

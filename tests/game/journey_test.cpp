@@ -11,17 +11,31 @@ using namespace scenario;
 namespace {
 
 // The route's lines, each frame moved on by `offset`: a route starts with its scene built at
-// the end of frame 0, so a scene built at the end of frame F takes offset F.
+// the end of frame 0, so a scene built at the end of frame F takes offset F. `last` is the frame
+// the route says the level is left in (its last input, for a route that does not say).
 std::vector<std::string> route(int level, long long offset, long long& last) {
     std::ifstream in(fs::path(ZARVIO_SOURCE_DIR) / "tests" / "fixtures" / "routes" /
                      ("room" + std::to_string(level) + ".txt"));
     std::vector<std::string> out;
+    long long left = -1;
+    const std::string leaves = "# the level is left in frame: ";
     for (std::string line; std::getline(in, line);) {
+        if (line.starts_with(leaves)) left = std::stoll(line.substr(leaves.size()));
         if (line.empty() || line[0] == '#') continue;
         auto space = line.find(' ');
         last = std::stoll(line.substr(0, space)) + offset;
         out.push_back(std::to_string(last) + line.substr(space));
     }
+    if (left >= 0) last = left + offset;
+    // Keys the route leaves held are let go once the level is left, as a player's hands would.
+    std::map<std::string, bool> down;
+    for (const auto& l : out) {
+        std::istringstream words(l);
+        std::string frame, verb, how, key;
+        if (words >> frame >> verb >> how >> key && verb == "key") down[key] = how == "down";
+    }
+    for (const auto& [key, held] : down)
+        if (held) out.push_back(std::to_string(last + 1) + " key up " + key);
     return out;
 }
 

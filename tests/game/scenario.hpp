@@ -130,6 +130,8 @@ public:
         args_.push_back(name);
         return *this;
     }
+    // The trace ends with a digest of every frame's state.
+    run& digest() { return flag("--digest"); }
     run& record(const fs::path& file) { return arg("--record", file.string()); }
     run& screenshot(long long frame, const fs::path& file) {
         return arg("--screenshot", std::to_string(frame) + ":" + file.string());

@@ -1,290 +1,182 @@
-// zarvio_route: finds a way through a level and writes it as an input script, so that every
-// level can be played to its end by the harness. It runs the hero's own update on the level's
-// terrain, searching breadth-first, one coin at a time, for the nearest coin it can reach.
-#include <array>
-#include <cstdlib>
-#include <cmath>
-#include <queue>
+// zarvio_route: proves that a level can be finished, by finding a way through it in the game
+// itself (every monster, shot, device and random draw moving as in play, from the level's start
+// with a given seed), and writes that way as an input script for the harness, with the digest of
+// the run it gives. It also tells whether a level can be finished for each of many seeds, and how
+// hard it is. See docs/levels.md.
+#include <chrono>
+#include <fstream>
+#include <iomanip>
 #include <iostream>
-#include <optional>
-#include <unordered_map>
-#include <vector>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 
-#include "game/game.hpp"
-#include "game/hero/heroe.hpp"
-#include "game/registry.hpp"
-#include "runtime/tiled.hpp"
+#include "tools/route/figures.hpp"
+#include "tools/route/script.hpp"
+#include "tools/route/search.hpp"
+#include "tools/route/session.hpp"
 
 namespace {
 
-constexpr int block = 3;            // frames an action is held
-constexpr std::size_t max_nodes = 1500000;
+double seconds_since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
 
-struct hero_state {
-    double x, y, vspd;
-    int salto_num;
-};
-
-struct action {
-    int dir;    // -1, 0, 1
-    bool jump;  // pressed at the block's first frame
-};
-constexpr std::array<action, 6> actions{{{0, false}, {1, false}, {-1, false}, {0, true}, {1, true}, {-1, true}}};
-
-struct target {
-    rt::box b;
-    bool hero_body;  // the goal reacts to the hero's body, coins to its hit box
-};
-
-class planner {
-public:
-    planner(rt::game& g, zv::heroe& h, std::vector<rt::box> lava) : g_(g), h_(h), lava_(std::move(lava)) {
-        const rt::sprite_info& m = g.w.sprite("spr_mascara_heroe_enemigos");
-        hit_ = m.bbox;
-        hit_.left -= m.origin_x, hit_.right -= m.origin_x, hit_.top -= m.origin_y, hit_.bottom -= m.origin_y;
+// Finds a route, then plays it again from a fresh start to make sure, and to take its digest.
+int make_route(const route::session_options& so, const route::search_options& o, const std::string& out,
+               const std::string& digest_out) {
+    auto t0 = std::chrono::steady_clock::now();
+    route::search_result r;
+    std::string level;
+    {
+        route::session s(so);
+        level = s.level();
+        r = route::find_route(s, o);
     }
-
-    // One frame of the hero's own update; false if it ends in lava.
-    bool frame(hero_state& s, int dir, bool jump) {
-        h_.x = s.x, h_.y = s.y, h_.vspd = s.vspd, h_.salto_num = s.salto_num;
-        auto& in = g_.w.in();
-        in.begin_frame();
-        for (rt::key k : {rt::key::up, rt::key::left, rt::key::right})
-            in.apply({rt::input_event::type::key_up, k});
-        if (jump) in.apply({rt::input_event::type::key_down, rt::key::up});
-        if (dir != 0) in.apply({rt::input_event::type::key_down, dir > 0 ? rt::key::right : rt::key::left});
-        in.end_events();
-        h_.on_update(g_);
-        s = {h_.x, h_.y, h_.vspd, h_.salto_num};
-        rt::box hb = hit_box(s);
-        for (const rt::box& l : lava_)
-            if (hb.overlaps(l)) return false;
-        return true;
+    double searched = seconds_since(t0);
+    if (!r.ok) {
+        std::cerr << level << " (seed " << so.seed << "): " << r.failure << '\n';
+        return 1;
     }
-
-    rt::box hit_box(const hero_state& s) const {
-        return {s.x + hit_.left, s.y + hit_.top, s.x + hit_.right, s.y + hit_.bottom};
+    route::session_options check = so;
+    check.digest = true;
+    route::session s(check);
+    route::replay_result played = route::replay(s, r.pads);
+    if (!played.cleared || played.died) {
+        std::cerr << level << ": the route found does not finish the level when played again"
+                  << (played.died ? " (the hero dies in frame " + std::to_string(played.death_frame) + ")" : "")
+                  << "; the search and the game disagree\n";
+        return 1;
     }
-    rt::box body(const hero_state& s) const { return *h_.box_at(s.x, s.y); }
-    bool touches(const hero_state& s, const target& t) const {
-        return (t.hero_body ? body(s) : hit_box(s)).overlaps(t.b);
+    route::route_file file{level, so.seed, played.end_frame, r.pads};
+    std::string text = route::write_route(file);
+    if (out.empty()) {
+        std::cout << text;
+    } else if (!(std::ofstream(out) << text)) {
+        std::cerr << "zarvio_route: cannot write " << out << '\n';
+        return 1;
     }
+    if (!digest_out.empty() && !(std::ofstream(digest_out) << s.digest().hex() << '\n')) {
+        std::cerr << "zarvio_route: cannot write " << digest_out << '\n';
+        return 1;
+    }
+    std::cerr << level << ": left in frame " << played.end_frame << ", " << r.expansions << " tries in "
+              << r.stretches << " stretches, " << std::fixed << std::setprecision(2) << searched << " s\n";
+    return 0;
+}
 
-    // Best-first (A*: frames so far plus the fewest frames the nearest target could still
-    // take) to the first block that touches a remaining target.
-    std::optional<std::vector<action>> to_nearest(const hero_state& start, const std::vector<target>& targets,
-                                                  const std::vector<bool>& taken) {
-        struct node {
-            hero_state s;
-            int parent;
-            action a;
-            int depth;
-        };
-        auto estimate = [&](const hero_state& s) {
-            double best = 1e18;
-            for (std::size_t t = 0; t < targets.size(); ++t) {
-                if (taken[t]) continue;
-                const rt::box& b = targets[t].b;
-                double dx = std::max({b.left - s.x, 0.0, s.x - b.right});
-                double dy = std::max({b.top - s.y, 0.0, s.y - b.bottom});
-                best = std::min(best, std::max(dx / 4, dy / 13));
+// Seeds "A-B" or "A".
+std::pair<std::uint64_t, std::uint64_t> seed_range(const std::string& text) {
+    auto dash = text.find('-');
+    if (dash == std::string::npos) return {std::stoull(text), std::stoull(text)};
+    return {std::stoull(text.substr(0, dash)), std::stoull(text.substr(dash + 1))};
+}
+
+int try_seeds(route::session_options so, const route::search_options& o, const std::string& range) {
+    auto [first, last] = seed_range(range);
+    int finished = 0, tried = 0;
+    std::string level;
+    std::ostringstream failed;
+    auto t0 = std::chrono::steady_clock::now();
+    for (std::uint64_t seed = first; seed <= last; ++seed) {
+        so.seed = seed;
+        route::session s(so);
+        level = s.level();
+        route::search_result r = route::find_route(s, o);
+        ++tried;
+        if (r.ok) {
+            route::session again(so);
+            route::replay_result p = route::replay(again, r.pads);
+            if (p.cleared && !p.died) {
+                ++finished;
+                continue;
             }
-            return best;
-        };
-        std::vector<node> nodes{{start, -1, {}, 0}};
-        std::unordered_map<long long, int> seen;
-        auto key = [](const hero_state& s) {
-            return (static_cast<long long>(std::lround(s.x)) * 2048 + std::lround(s.y + 512)) * 8192 +
-                   std::lround(s.vspd * 100 + 4096) * 4 + s.salto_num;
-        };
-        seen[key(start)] = 0;
-        using item = std::pair<double, int>;
-        std::priority_queue<item, std::vector<item>, std::greater<>> open;
-        open.push({estimate(start), 0});
-        while (!open.empty() && nodes.size() < max_nodes) {
-            int at = open.top().second;
-            open.pop();
-            for (const action& a : actions) {
-                hero_state s = nodes[at].s;
-                bool alive = true, hit = false;
-                for (int f = 0; f < block && alive; ++f) {
-                    alive = frame(s, a.dir, a.jump && f == 0);
-                    for (std::size_t t = 0; t < targets.size(); ++t)
-                        if (!taken[t] && touches(s, targets[t])) hit = true;
-                }
-                if (!alive) continue;
-                // A coin taken in a jump that can only end in lava is no way to take it.
-                if (hit && !can_land(s)) hit = false;
-                auto [it, fresh] = seen.emplace(key(s), static_cast<int>(nodes.size()));
-                if (!fresh && !hit) continue;
-                nodes.push_back({s, at, a, nodes[at].depth + 1});
-                if (hit) {
-                    std::vector<action> path;
-                    for (int n = static_cast<int>(nodes.size()) - 1; nodes[n].parent >= 0; n = nodes[n].parent)
-                        path.push_back(nodes[n].a);
-                    return std::vector<action>(path.rbegin(), path.rend());
-                }
-                int n = static_cast<int>(nodes.size()) - 1;
-                open.push({nodes[n].depth * double(block) + estimate(s), n});
-            }
+            failed << "\n  seed " << seed << ": the route found does not hold when played again";
+            continue;
         }
-        return std::nullopt;
+        failed << "\n  seed " << seed << ": " << r.failure;
     }
+    std::cout << level << ": " << finished << " of " << tried << " seeds finished with no death (" << std::fixed
+              << std::setprecision(1) << seconds_since(t0) << " s)" << failed.str() << '\n';
+    return finished == tried ? 0 : 1;
+}
 
-    // A way for the hero to come to stand somewhere from here, if there is one.
-    std::optional<std::vector<action>> landing(const hero_state& from) {
-        struct node {
-            hero_state s;
-            int parent;
-            action a;
-        };
-        std::vector<node> open{{from, -1, {}}};
-        std::unordered_map<long long, bool> seen;
-        for (std::size_t i = 0; i < open.size() && i < 20000; ++i) {
-            for (const action& a : actions) {
-                hero_state s = open[i].s;
-                bool alive = true;
-                for (int f = 0; f < block && alive; ++f) alive = frame(s, a.dir, a.jump && f == 0);
-                if (!alive) continue;
-                open.push_back({s, static_cast<int>(i), a});
-                if (s.vspd == 0 && s.salto_num == 1) {
-                    std::vector<action> path;
-                    for (int n = static_cast<int>(open.size()) - 1; open[n].parent >= 0; n = open[n].parent)
-                        path.push_back(open[n].a);
-                    return std::vector<action>(path.rbegin(), path.rend());
-                }
-                long long k = (static_cast<long long>(std::lround(s.x)) * 2048 + std::lround(s.y + 512)) * 8192 +
-                              std::lround(s.vspd * 100 + 4096) * 4 + s.salto_num;
-                if (!seen.emplace(k, true).second) open.pop_back();
-            }
+int print_figures(const route::session_options& so, const route::search_options& o, const std::string& route_path,
+                  bool clumsy_too) {
+    route::route_file r;
+    if (!route_path.empty()) {
+        r = route::read_route(route_path);
+    } else {
+        route::session s(so);
+        route::search_result found = route::find_route(s, o);
+        if (!found.ok) {
+            std::cerr << s.level() << ": " << found.failure << '\n';
+            return 1;
         }
-        return std::nullopt;
+        r = {s.level(), so.seed, found.end_frame, found.pads};
     }
-    bool can_land(const hero_state& from) { return landing(from).has_value(); }
-
-private:
-    rt::game& g_;
-    zv::heroe& h_;
-    std::vector<rt::box> lava_;
-    rt::box hit_;
-};
+    route::figures f = route::measure(so, r);
+    std::string clumsy = "";
+    int status = 0;
+    if (clumsy_too) {
+        route::session_options c = so;
+        c.clumsy = true;
+        c.seed = r.seed;
+        route::session s(c);
+        route::search_result found = route::find_route(s, o);
+        clumsy = found.ok ? "yes" : "NO";
+        if (!found.ok) {
+            std::cerr << r.scene << ", clumsy: " << found.failure << '\n';
+            status = 1;
+        }
+    }
+    std::ostringstream row;
+    std::string label = r.scene.rfind("room", 0) == 0 ? r.scene.substr(4) : r.scene;
+    row << std::fixed << "| " << label << " | " << f.frames << " | " << std::setprecision(1)
+        << f.frames / 60.0 << " | " << f.jumps << " | ";
+    if (f.closest) row << std::setprecision(0) << *f.closest;
+    else row << "-";
+    row << " | " << std::setprecision(1) << f.attempts << " | " << clumsy << " |";
+    std::cout << row.str() << '\n';
+    return status;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Finds a way to take every coin of a level and writes it as an input script"};
-    std::string data = "data", scene;
-    long long first_frame = 1;
+    CLI::App app{"Finds a way through a level in the game itself and writes it as an input script"};
+    route::session_options so;
+    route::search_options o;
+    std::string data = "data", scene, scene_file, out, digest, seeds, route_path;
+    bool figures = false, clumsy_too = false, verbose = false;
+    app.add_option("scene", scene, "The level, e.g. room5 (or the name of --scene-file)");
     app.add_option("--data", data, "The game's data folder");
-    app.add_option("scene", scene, "The level, e.g. room1")->required();
-    app.add_option("--first-frame", first_frame, "The frame in which the level runs its first frame");
+    app.add_option("--scene-file", scene_file, "Search this map instead of a shipped level")->check(CLI::ExistingFile);
+    app.add_option("--seed", so.seed, "The seed of the run (the harness's --seed)");
+    app.add_flag("--clumsy", so.clumsy, "Play a clumsy player: weaker jump, wider against walls, narrower on ledges");
+    app.add_option("--out", out, "Write the route here (default: standard output)");
+    app.add_option("--digest", digest, "Write the digest of the route's run here");
+    app.add_option("--seeds", seeds, "A-B: search each seed and report the share finished with no death");
+    app.add_flag("--figures", figures, "Print the level's difficulty as a row of the table in docs/levels.md");
+    app.add_option("--route", route_path, "With --figures: the stored route to measure, instead of a new search");
+    app.add_flag("--clumsy-too", clumsy_too, "With --figures: also search with the clumsy player");
+    app.add_option("--max-tries", o.max_expansions, "Tries expanded in each stretch before it gives up");
+    app.add_flag("--verbose", verbose, "Tell of each stretch searched, on standard error");
     CLI11_PARSE(app, argc, argv);
+    if (verbose) o.log = &std::cerr;
+    so.data = data;
+    so.scene = scene;
+    if (!scene_file.empty()) so.scene_file = scene_file;
+    if (scene.empty() && scene_file.empty()) {
+        std::cerr << "zarvio_route: name a level, or give --scene-file\n";
+        return 2;
+    }
     try {
-        rt::sprite_bank sprites = rt::sprite_bank::load(std::filesystem::path(data) / "sprites" / "sprites.json");
-        zv::settings cfg = zv::settings::load(std::filesystem::path(data) / "settings.json");
-        rt::kind_registry kinds;
-        zv::register_kinds(kinds);
-        kinds.seal();
-        rt::scene_data level =
-            rt::load_tiled_scene(std::filesystem::path(data) / "levels" / (scene + ".tmj"), kinds, sprites);
-
-        rt::headless_sound quiet;
-        rt::world w(kinds, sprites, quiet);
-        rt::quiet_services svc;
-        zv::launch l;
-        rt::game g(w, cfg, l, {&svc, &svc, &svc, &svc, &svc});
-        w.set_game(g);
-        w.trace_entities(false);
-        g.v.vivo = g.v.estado = 1;
-        g.v.musica = 0;
-
-        std::vector<rt::box> lava;
-        std::vector<target> targets;
-        zv::heroe* hero = nullptr;
-        for (const rt::placed_entity& p : level.entities) {
-            if (p.kind == "solidos" || p.kind == "roca" || p.kind == "jumpthru" || p.kind == "enemigo_lava") {
-                rt::entity& e = w.create(p.kind, p.x, p.y);
-                e.image_xscale = p.xscale;
-                e.image_yscale = p.yscale;
-                if (p.kind == "enemigo_lava") lava.push_back(*e.bounds());
-            } else if (p.kind == "moneda1" || p.kind == "oni") {
-                rt::entity& e = w.create(p.kind, p.x, p.y);
-                e.image_xscale = p.xscale;
-                e.image_yscale = p.yscale;
-                targets.push_back({*e.bounds(), p.kind == "oni"});
-                w.destroy(e);
-            } else if (p.kind == "heroe") {
-                hero = &w.create<zv::heroe>(p.x, p.y);
-            }
-        }
-        if (!hero) throw std::runtime_error(scene + " has no hero");
-        // The goal counts only once every coin is taken: it goes last.
-        std::stable_partition(targets.begin(), targets.end(), [](const target& t) { return !t.hero_body; });
-
-        planner plan(g, *hero, lava);
-        hero_state s{hero->x, hero->y, 0, 1};
-        std::vector<bool> taken(targets.size(), false);
-        std::vector<action> route;
-        std::size_t left = targets.size();
-        while (left > 0) {
-            // The goal waits for the last coin.
-            std::vector<bool> open = taken;
-            bool coins_left = false;
-            for (std::size_t t = 0; t < targets.size(); ++t) coins_left |= !taken[t] && !targets[t].hero_body;
-            if (coins_left)
-                for (std::size_t t = 0; t < targets.size(); ++t) open[t] = open[t] || targets[t].hero_body;
-            auto path = plan.to_nearest(s, targets, open);
-            if (!path) {
-                std::cerr << scene << ": no way found from (" << s.x << ", " << s.y << ") to the " << left
-                          << " target(s) left:";
-                for (std::size_t t = 0; t < targets.size(); ++t)
-                    if (!open[t]) std::cerr << " (" << targets[t].b.left << ", " << targets[t].b.top << ")";
-                std::cerr << '\n';
-                return 1;
-            }
-            for (const action& a : *path) {
-                for (int f = 0; f < block; ++f) {
-                    plan.frame(s, a.dir, a.jump && f == 0);
-                    if (std::getenv("ZARVIO_ROUTE_TRACE"))
-                        std::cerr << first_frame + static_cast<long long>(route.size()) * block + f << ' ' << s.x << ' '
-                                  << s.y << ' ' << s.vspd << '\n';
-                    for (std::size_t t = 0; t < targets.size(); ++t)
-                        if (!open[t] && plan.touches(s, targets[t])) {
-                            open[t] = taken[t] = true;
-                            --left;
-                        }
-                }
-                route.push_back(a);
-            }
-        }
-
-        // End standing somewhere safe, so that nothing but the level's clear is left to happen.
-        if (auto rest = plan.landing(s)) {
-            if (!(s.vspd == 0 && s.salto_num == 1)) route.insert(route.end(), rest->begin(), rest->end());
-        }
-        route.push_back({0, false});
-
-        // The script: a held direction changes only when the route's does; a jump is one press.
-        std::cout << "# " << scene << ": every coin" << (targets.size() && targets.back().hero_body ? " and the goal" : "")
-                  << ", found by zarvio_route\n";
-        int held = 0;
-        long long f = first_frame;
-        for (const action& a : route) {
-            if (a.dir != held) {
-                if (held != 0) std::cout << f << " key up " << (held > 0 ? "right" : "left") << '\n';
-                if (a.dir != 0) std::cout << f << " key down " << (a.dir > 0 ? "right" : "left") << '\n';
-                held = a.dir;
-            }
-            if (a.jump) std::cout << f << " key down up\n" << f + 1 << " key up up\n";
-            f += block;
-        }
-        if (held != 0) std::cout << f << " key up " << (held > 0 ? "right" : "left") << '\n';
-        std::cerr << scene << ": " << route.size() * block << " frames\n";
+        if (!seeds.empty()) return try_seeds(so, o, seeds);
+        if (figures) return print_figures(so, o, route_path, clumsy_too);
+        return make_route(so, o, out, digest);
     } catch (const std::exception& e) {
         std::cerr << "zarvio_route: " << e.what() << '\n';
         return 1;
     }
-    return 0;
 }
