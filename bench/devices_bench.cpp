@@ -9,8 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "game/game.hpp"
-#include "game/registry.hpp"
+#include "game/local_game.hpp"
 #include "runtime/tiled.hpp"
 
 namespace {
@@ -26,30 +25,12 @@ rt::placed_entity at(std::string kind, double x, double y, double image_index = 
     return p;
 }
 
-struct dressed_level {
-    rt::sprite_bank sprites = rt::sprite_bank::load(fs::path(ZARVIO_DATA_DIR) / "sprites" / "sprites.json");
-    zv::settings cfg = zv::settings::load(fs::path(ZARVIO_DATA_DIR) / "settings.json");
-    rt::kind_registry kinds;
-    rt::headless_sound quiet;
-    rt::quiet_services svc;
-    zv::launch launch;
-    std::unique_ptr<rt::world> w;
-    std::unique_ptr<rt::game> g;
-
-    dressed_level(const std::string& name, bool devices) {
-        zv::register_kinds(kinds);
-        kinds.seal();
-        launch.save_dir = fs::temp_directory_path() / "zarvio_devices_bench";
-        fs::create_directories(launch.save_dir);
-        w = std::make_unique<rt::world>(kinds, sprites, quiet);
-        g = std::make_unique<rt::game>(*w, cfg, launch, rt::all_of(svc));
-        w->set_game(*g);
+struct dressed_level : zv::local_game {
+    dressed_level(const std::string& name, bool devices) : local_game(fs::path(ZARVIO_DATA_DIR)) {
+        options.save_dir = fs::temp_directory_path() / "zarvio_devices_bench";
+        fs::create_directories(options.save_dir);
         w->trace_entities(false);
-        zv::register_scene_code(*w);
-        g->v.vivo = 1, g->v.muriendo = 2, g->v.ready = 3, g->v.teletransportando = 4;
-        g->v.estado = g->v.vivo;
         g->v.musica = 0;
-        g->v.kuki = "robots.ini";
         rt::scene_data s = rt::load_tiled_scene(fs::path(ZARVIO_DATA_DIR) / "levels" / (name + ".tmj"), kinds, sprites);
         if (devices) {
             for (auto& p : s.entities)
@@ -65,8 +46,7 @@ struct dressed_level {
             s.entities.push_back(at("palanca1", 455, 250));
             for (int i = 0; i < 6; ++i) s.entities.push_back(at("enemigo_rayo", 150 + 120 * i, 300, 8 * i));
         }
-        w->add_scene(std::move(s));
-        w->start(name);
+        start(std::move(s));
     }
     void frame() {
         w->in().begin_frame();

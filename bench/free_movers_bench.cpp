@@ -7,28 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "game/game.hpp"
-#include "game/registry.hpp"
+#include "game/local_game.hpp"
 #include "runtime/sound.hpp"
 
 namespace {
 
-struct level {
-    rt::sprite_bank sprites = rt::sprite_bank::load(std::filesystem::path(ZARVIO_DATA_DIR) / "sprites" / "sprites.json");
-    rt::kind_registry kinds;
-    rt::headless_sound sound;
-    std::unique_ptr<rt::world> w;
-    zv::settings cfg;
-    zv::launch l;
-    rt::quiet_services q;
-    std::unique_ptr<rt::game> g;
-
-    explicit level(int sets) {
-        zv::register_kinds(kinds);
-        kinds.seal();
-        w = std::make_unique<rt::world>(kinds, sprites, sound);
-        g = std::make_unique<rt::game>(*w, cfg, l, rt::all_of(q));
-        w->set_game(*g);
+struct level : zv::local_game {
+    explicit level(int sets) : local_game(std::filesystem::path(ZARVIO_DATA_DIR)) {
         rt::scene_data s;
         s.name = "movers";
         auto put = [&](const std::string& kind, double x, double y, double xs = 1, double ys = 1) {

@@ -15,9 +15,8 @@
 #include "game/enemies/enemigo_1.hpp"
 #include "game/enemies/walker.hpp"
 #include "game/enemies/walker_variants.hpp"
-#include "game/game.hpp"
+#include "game/local_game.hpp"
 #include "game/registry.hpp"
-#include "game/settings.hpp"
 #include "runtime/random.hpp"
 #include "runtime/services.hpp"
 #include "runtime/sound.hpp"
@@ -28,30 +27,12 @@ namespace {
 
 const std::filesystem::path data = ZARVIO_DATA_DIR;
 
-struct game_world {
-    rt::sprite_bank sprites = rt::sprite_bank::load(data / "sprites" / "sprites.json");
-    zv::settings cfg = zv::settings::load(data / "settings.json");
-    rt::kind_registry kinds;
-    rt::headless_sound sound;
-    rt::quiet_services svc;
-    zv::launch launch;
-    std::unique_ptr<rt::world> w;
-    std::unique_ptr<rt::game> g;
-
-    explicit game_world(rt::scene_data scene) {
-        zv::register_kinds(kinds);
-        kinds.seal();
-        w = std::make_unique<rt::world>(kinds, sprites, sound);
-        g = std::make_unique<rt::game>(*w, cfg, launch, rt::all_of(svc));
-        w->set_game(*g);
+// The game on the scene, its hero never to be killed by a touch that would restart the scene.
+struct game_world : zv::local_game {
+    explicit game_world(rt::scene_data scene) : local_game(data) {
         w->trace_entities(false);
-        g->v.vivo = 1;
-        g->v.muriendo = 2;
-        g->v.estado = 1;
         g->v.musica = 0;
-        const std::string name = scene.name;
-        w->add_scene(std::move(scene));
-        w->start(name);
+        start(std::move(scene));
     }
 };
 

@@ -8,6 +8,15 @@
 namespace zv {
 
 struct globals {
+    // Sets the four play-state constants, as start-up does, and puts the play state at `vivo`.
+    void set_play_states() {
+        vivo = 1;
+        muriendo = 2;
+        ready = 3;
+        teletransportando = 4;
+        estado = vivo;
+    }
+
     // The play-state constants, set once at start-up.
     int vivo = 0, muriendo = 0, ready = 0, teletransportando = 0;
     int estado = 0;              // the play state; change it through set_estado so the trace sees it

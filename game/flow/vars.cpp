@@ -16,10 +16,7 @@ void vars::on_create(game& g) {
     // The animation service runs with the world; nothing to start.
     g.w.rng().reseed(g.launch.seed.value_or(1));
 
-    g.v.vivo = 1;
-    g.v.muriendo = 2;
-    g.v.ready = 3;
-    g.v.teletransportando = 4;
+    g.v.set_play_states();
     set_estado(g, g.v.vivo);
     g.v.gamepad_device = -1;
     // A desktop player is taken to play by keys until a touch or the mouse says otherwise.

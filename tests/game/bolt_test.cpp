@@ -2,8 +2,7 @@
 // map, every frame drawn on the recording canvas.
 #include <memory>
 
-#include "game/game.hpp"
-#include "game/registry.hpp"
+#include "game/local_game.hpp"
 #include "runtime/canvas.hpp"
 #include "runtime/tiled.hpp"
 #include "tests/game/scenario.hpp"
@@ -17,48 +16,27 @@ using rec = rt::recording_canvas;
 constexpr double floor_y = 400, pad_y = floor_y - 22;
 
 // The game on one scene, with no start-up: the play state is set as a level sets it.
-class local_game {
+class drawn_game {
 public:
-    explicit local_game(const fs::path& map)
-        : sprites_(rt::sprite_bank::load(fs::path(ZARVIO_DATA_DIR) / "sprites" / "sprites.json")),
-          cfg_(zv::settings::load(fs::path(ZARVIO_DATA_DIR) / "settings.json")) {
-        zv::register_kinds(kinds_);
-        kinds_.seal();
-        w_ = std::make_unique<rt::world>(kinds_, sprites_, quiet_);
-        g_ = std::make_unique<rt::game>(*w_, cfg_, launch_, rt::all_of(svc_));
-        w_->set_game(*g_);
-        zv::register_scene_code(*w_);
-        w_->set_drawing(true);
-        g().v.vivo = 1, g().v.muriendo = 2, g().v.ready = 3, g().v.teletransportando = 4;
-        g().v.estado = g().v.vivo;
+    explicit drawn_game(const fs::path& map) : game_(fs::path(ZARVIO_DATA_DIR)) {
+        game_.w->set_drawing(true);
         g().v.musica = 0;
         g().v.rayo = 1;  // left over from an earlier scene
-        rt::scene_data s = rt::load_tiled_scene(map, kinds_, sprites_);
-        name_ = s.name;
-        w_->add_scene(std::move(s));
-        w_->start(name_);
+        game_.start(rt::load_tiled_scene(map, game_.kinds, game_.sprites));
     }
-    rt::game& g() { return *g_; }
+    rt::game& g() { return *game_.g; }
 
     // One frame, drawn.
     rec frame() {
-        w_->simulate();
+        game_.w->simulate();
         rec cv;
-        w_->draw(cv);
-        w_->end_frame();
+        game_.w->draw(cv);
+        game_.w->end_frame();
         return cv;
     }
 
 private:
-    rt::sprite_bank sprites_;
-    zv::settings cfg_;
-    rt::kind_registry kinds_;
-    rt::headless_sound quiet_;
-    rt::quiet_services svc_;
-    zv::launch launch_;
-    std::unique_ptr<rt::world> w_;
-    std::unique_ptr<rt::game> g_;
-    std::string name_;
+    zv::local_game game_;
 };
 
 struct bolt_case {
@@ -78,7 +56,7 @@ TEST_P(bolt, is_drawn_over_the_scene_for_as_long_as_the_trip_says) {
     fixture_map m;
     m.at("heroe", std::string(c.start_on) == "teletransportador_1" ? x1 : x2, floor_y - 24).wall(0, floor_y, 910, 112);
     m.at("teletransportador_1", x1, pad_y).at("teletransportador_2", x2, pad_y);
-    local_game game(m.write(dir, "bolt"));
+    drawn_game game(m.write(dir, "bolt"));
     EXPECT_EQ(game.g().v.rayo, 0) << "a new pair starts without a bolt";
 
     for (long long f = 0; f < 130; ++f) {

@@ -1,5 +1,6 @@
 // The free movers that glide and bounce: wanderers with their target markers, bouncers inside
 // their margin, and what all the free movers do to the hero and the coins.
+#include "game/local_game.hpp"
 #include "tests/game/scenario.hpp"
 #include "tests/game/sprite_boxes.hpp"
 
@@ -128,28 +129,6 @@ TEST(wanderer, a_target_inside_its_box_is_a_move_of_0_frames_ended_on_the_next_f
     }
 }
 
-// The game itself in this process, for what no scene can make happen.
-struct game_in_process {
-    rt::sprite_bank sprites = rt::sprite_bank::load(fs::path(ZARVIO_DATA_DIR) / "sprites" / "sprites.json");
-    rt::kind_registry kinds;
-    rt::headless_sound sound;
-    std::unique_ptr<rt::world> w;
-    zv::settings cfg;
-    zv::launch l;
-    rt::quiet_services q;
-    std::unique_ptr<rt::game> g;
-
-    explicit game_in_process(rt::scene_data s) {
-        zv::register_kinds(kinds);
-        kinds.seal();
-        w = std::make_unique<rt::world>(kinds, sprites, sound);
-        g = std::make_unique<rt::game>(*w, cfg, l, rt::all_of(q));
-        w->set_game(*g);
-        w->add_scene(std::move(s));
-        w->start("scene");
-    }
-};
-
 // Nothing in the game removes a wanderer's marker; should one be gone all the same, the next
 // touch of a marker marks the new target with a new one, rather than act on the one gone.
 TEST(wanderer, whose_marker_is_gone_marks_its_next_target_with_a_new_one) {
@@ -163,7 +142,8 @@ TEST(wanderer, whose_marker_is_gone_marks_its_next_target_with_a_new_one) {
     placed.kind = "punto_de_control_5";  // as a designer may place one
     placed.x = placed.y = 100;
     s.entities = {big, placed};
-    game_in_process game(std::move(s));
+    zv::local_game game(fs::path(ZARVIO_DATA_DIR));
+    game.start(std::move(s));
     auto* wd = game.w->first<zv::enemigo_5>();
     ASSERT_NE(wd, nullptr);
     rt::entity_id gone = wd->e;
