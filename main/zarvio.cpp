@@ -57,7 +57,13 @@ int main(int argc, char** argv) {
     app.add_flag("--check-scenes", o.check_scenes, "Load and check every shipped scene, then exit");
     app.add_flag("--verbose", o.verbose, "Write the developer trace lines on standard error as well");
     app.add_flag("--mute", o.mute, "No sound this launch");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version end the run well; anything else is a bad command line, status 2.
+        const int said = app.exit(e);
+        return said == 0 ? 0 : 2;
+    }
 
     if (!data_dir.empty()) {
         o.data_dir = data_dir;

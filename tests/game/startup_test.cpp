@@ -331,3 +331,17 @@ TEST(replay, every_screenshot_asked_for_one_frame_holds_that_frame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bad command line is told and ends with status 2, the harness's contract; --version ends well.
+TEST(command_line, a_bad_option_or_value_ends_with_status_2) {
+    for (const char* bad : {"--nonsense", "--frames=abc", "--platform=nokia"}) {
+        result res = run(temp_dir()).flag(bad).go();
+        EXPECT_EQ(res.status, 2) << bad << ": " << res.err;
+        EXPECT_FALSE(res.err.empty()) << bad;
+    }
+    EXPECT_EQ(run(temp_dir()).flag("--version").go().status, 0);
+}
+
+}  // namespace
