@@ -115,7 +115,7 @@ int run_checked(const run_options& o) {
 #endif
     std::error_code ec;
     // Without its folder the game still plays; its saves fail, each said on standard error.
-    if (std::filesystem::create_directories(l.save_dir, ec); ec)
+    if (make_save_folder(l.save_dir, ec); ec)
         std::cerr << "zarvio: warning: cannot make the save folder " << l.save_dir.string() << " (" << ec.message()
                   << "); progress will not be saved\n";
 

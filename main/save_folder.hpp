@@ -10,4 +10,9 @@ namespace zv {
 // at the root). Throws std::runtime_error saying what was wrong with each when neither serves.
 std::filesystem::path user_save_folder(const char* xdg_data_home, const char* home);
 
+// Makes the folder and whatever parents it lacks, each new one readable by its owner alone (a
+// player's progress is no one else's business). Folders that are there already are left as they
+// are.
+void make_save_folder(const std::filesystem::path& folder, std::error_code& ec);
+
 }  // namespace zv

@@ -281,6 +281,9 @@ TEST(save_folder, follows_the_xdg_rules) {
         if (c.error.empty()) {
             EXPECT_EQ(WEXITSTATUS(rc), 0) << c.name << ": " << err;
             EXPECT_TRUE(fs::exists(dir / c.folder / "robots.ini")) << c.name;
+            // Every folder the game made for the save is its owner's alone.
+            for (fs::path f = dir / c.folder; f != dir; f = f.parent_path())
+                EXPECT_EQ(fs::status(f).permissions() & fs::perms::all, fs::perms::owner_all) << c.name << ": " << f;
         } else {
             EXPECT_EQ(WEXITSTATUS(rc), 1) << c.name;
             EXPECT_NE(err.find(c.error), std::string::npos) << c.name << ": " << err;
