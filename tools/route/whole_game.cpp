@@ -182,10 +182,15 @@ whole_run read_whole_game(const std::filesystem::path& file) {
             r.levels.push_back({m[1], std::stoll(m[2]), std::stoll(m[3])});
         }
     }
-    if (!seed || r.levels.empty() || r.ending < 1 || r.menu <= r.ending)
-        throw std::runtime_error(file.string() + ": the header lacks the seed, the levels, the ending or the menu");
+    auto lacks = [&](const std::string& what) { throw std::runtime_error(file.string() + ": the header lacks " + what); };
+    if (!seed) lacks("the seed (\"" + std::string(seed_line) + "N\")");
+    if (r.levels.empty()) lacks("the levels (\"# roomN: opens in frame A, left in frame B\")");
+    if (r.ending < 1) lacks("the ending (\"" + std::string(ending_line) + "N\")");
+    if (r.menu <= r.ending) lacks("the menu after the ending (\"" + std::string(menu_line) + "N\")");
     for (const rt::script_event& e : rt::parse_input_script(file)) {
-        if (!e.input) throw std::runtime_error(file.string() + ": a line that is no key: " + e.command);
+        if (!e.input || (e.input->what != type::key_down && e.input->what != type::key_up))
+            throw std::runtime_error(file.string() + ": a line for frame " + std::to_string(e.frame) +
+                                     " that is no key; the whole game is played by the keyboard alone");
         r.events.push_back({e.frame, *e.input});
     }
     return r;
