@@ -2,7 +2,8 @@
 // itself (every monster, shot, device and random draw moving as in play, from the level's start
 // with a given seed), and writes that way as an input script for the harness, with the digest of
 // the run it gives. It also tells whether a level can be finished for each of many seeds, and how
-// hard it is. See docs/levels.md.
+// hard it is; and plays the whole game from the first launch to the ending, each level searched
+// as the run reaches it. See docs/levels.md.
 #include <chrono>
 #include <fstream>
 #include <iomanip>
@@ -15,6 +16,7 @@
 #include "tools/route/script.hpp"
 #include "tools/route/search.hpp"
 #include "tools/route/session.hpp"
+#include "tools/route/whole_game.hpp"
 
 namespace {
 
@@ -62,6 +64,37 @@ int make_route(const route::session_options& so, const route::search_options& o,
     }
     std::cerr << level << ": left in frame " << played.end_frame << ", " << r.expansions << " tries in "
               << r.stretches << " stretches, " << std::fixed << std::setprecision(2) << searched << " s\n";
+    return 0;
+}
+
+// The whole game in one run; played again from a fresh first launch to make sure, and to take its
+// digest.
+int make_whole_game(const route::whole_game_options& o, const std::string& out, const std::string& digest_out) {
+    auto t0 = std::chrono::steady_clock::now();
+    route::whole_game_result r = route::play_whole_game(o);
+    if (!r.ok) {
+        std::cerr << "the whole game (seed " << o.seed << "): " << r.failure << '\n';
+        return 1;
+    }
+    route::whole_game_check c = route::check_whole_game(o.data, r.run);
+    if (!c.ok) {
+        std::cerr << "the whole game played again from a first launch: " << c.failure
+                  << "; the search and the game disagree\n";
+        return 1;
+    }
+    std::string text = route::write_whole_game(r.run);
+    if (out.empty()) {
+        std::cout << text;
+    } else if (!(std::ofstream(out) << text)) {
+        std::cerr << "zarvio_route: cannot write " << out << '\n';
+        return 1;
+    }
+    if (!digest_out.empty() && !(std::ofstream(digest_out) << c.digest << '\n')) {
+        std::cerr << "zarvio_route: cannot write " << digest_out << '\n';
+        return 1;
+    }
+    std::cerr << "the whole game: " << r.run.levels.size() << " levels, back on the menu in frame " << r.run.menu << ", "
+              << std::fixed << std::setprecision(1) << seconds_since(t0) << " s\n";
     return 0;
 }
 
@@ -148,7 +181,8 @@ int main(int argc, char** argv) {
     route::session_options so;
     route::search_options o;
     std::string data = "data", scene, scene_file, out, digest, seeds, route_path;
-    bool figures = false, clumsy_too = false, verbose = false;
+    bool figures = false, clumsy_too = false, verbose = false, whole_game = false;
+    route::whole_game_options wo;
     app.add_option("scene", scene, "The level, e.g. room5 (or the name of --scene-file)");
     app.add_option("--data", data, "The game's data folder");
     app.add_option("--scene-file", scene_file, "Search this map instead of a shipped level")->check(CLI::ExistingFile);
@@ -161,12 +195,29 @@ int main(int argc, char** argv) {
     app.add_option("--route", route_path, "With --figures: the stored route to measure, instead of a new search");
     app.add_flag("--clumsy-too", clumsy_too, "With --figures: also search with the clumsy player");
     app.add_option("--max-tries", o.max_expansions, "Tries expanded in each stretch before it gives up");
+    app.add_flag("--whole-game", whole_game,
+                 "Play the whole game from a first launch to the ending, searching each level as the run reaches it, "
+                 "and write the run as one input script (--out) and its digest (--digest)");
+    app.add_option("--pace", wo.pace, "With --whole-game: frames before Return is pressed on a front-end screen")
+        ->check(CLI::Range(2, 600));
     app.add_flag("--verbose", verbose, "Tell of each stretch searched, on standard error");
     CLI11_PARSE(app, argc, argv);
     if (verbose) o.log = &std::cerr;
     so.data = data;
     so.scene = scene;
     if (!scene_file.empty()) so.scene_file = scene_file;
+    if (whole_game) {
+        wo.data = data;
+        wo.seed = so.seed;
+        wo.search = o;
+        wo.log = &std::cerr;
+        try {
+            return make_whole_game(wo, out, digest);
+        } catch (const std::exception& e) {
+            std::cerr << "zarvio_route: " << e.what() << '\n';
+            return 1;
+        }
+    }
     if (scene.empty() && scene_file.empty()) {
         std::cerr << "zarvio_route: name a level, or give --scene-file\n";
         return 2;

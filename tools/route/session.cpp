@@ -61,7 +61,9 @@ session::session(const session_options& o) : save_dir_(make_save_dir()) {
             }
             return std::nullopt;
         });
-        if (o.scene_file) {
+        if (o.first_launch) {
+            // No progress file and no scene of our own: start-up goes where a first launch goes.
+        } else if (o.scene_file) {
             rt::scene_data s = rt::load_tiled_scene(*o.scene_file, kinds_, sprites_);
             if (auto problems = zv::check_placements({s, kinds_, sprites_}); !problems.empty())
                 throw std::runtime_error(problems.front());
@@ -71,12 +73,14 @@ session::session(const session_options& o) : save_dir_(make_save_dir()) {
             level_ = o.scene;
             if (!w_->find_scene(level_)) throw std::runtime_error("no scene named " + level_);
         }
-        int nivel = o.nivel > 0 ? o.nivel : level_of(level_);
-        std::ofstream(save_dir_ / "robots.ini") << "[dummy]\nnivel = " << nivel << "\nscore = 0\n";
+        if (!o.first_launch) {
+            int nivel = o.nivel > 0 ? o.nivel : level_of(level_);
+            std::ofstream(save_dir_ / "robots.ini") << "[dummy]\nnivel = " << nivel << "\nscore = 0\n";
+            launch_.first_scene = level_;
+        }
 
         launch_.save_dir = save_dir_;
         launch_.seed = o.seed;
-        launch_.first_scene = level_;
         g_ = std::make_unique<zv::game>(*w_, cfg_, launch_, rt::all_of(svc_));
         w_->set_game(*g_);
         zv::register_scene_code(*w_);
@@ -88,8 +92,8 @@ session::session(const session_options& o) : save_dir_(make_save_dir()) {
         // Where the harness folds its digest: after the simulation, before the switch.
         if (o.digest) w_->set_frame_observer([this] { digest_.fold(*g_); });
         w_->start("room_inicio");
-        frame({});  // start-up; the level is built at the end of this frame
-        if (!in_level()) throw std::runtime_error("start-up did not open " + level_);
+        frame({});  // start-up; the level (or a first launch's first screen) is built at the end of this frame
+        if (!o.first_launch && !in_level()) throw std::runtime_error("start-up did not open " + level_);
         if (o.clumsy) make_clumsy();
         saver_ = std::make_unique<zv::game_saver>(*g_);
     } catch (...) {
@@ -117,10 +121,20 @@ void session::make_clumsy() {
 }
 
 void session::frame(const pad& p) {
+    events_.clear();
+    key_events(w_->in(), p, events_);
+    play();
+}
+
+void session::frame_events(const std::vector<rt::input_event>& events) {
+    events_ = events;
+    play();
+}
+
+// The frame of events_, as the harness runs a frame of its script.
+void session::play() {
     rt::input& in = w_->in();
     in.begin_frame();
-    events_.clear();
-    key_events(in, p, events_);
     for (const rt::input_event& e : events_) in.apply(e);
     in.end_events();
     w_->simulate();

@@ -1,7 +1,8 @@
 #pragma once
 // One run of the game for the route search: the world built as the harness builds it (start-up
-// from a progress file at the level, the seed, the level's scene), played one frame at a time with
-// the player's keys, and saved and restored between frames.
+// from a progress file at the level, the seed, the level's scene; or a first launch, with no
+// progress file, that starts on the instructions), played one frame at a time with the player's
+// keys, and saved and restored between frames.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -49,6 +50,9 @@ struct session_options {
     int nivel = 0;  // the progress file's level; 0: the scene's number (room5: 5), else 1
     bool clumsy = false;
     bool digest = false;  // keep a digest of every frame's state, as the harness's --digest does
+    // Start as the game's first launch does: no progress file, start-up's own first scene (the
+    // instructions). No level is played until set_level names one; scene and nivel are unused.
+    bool first_launch = false;
 };
 
 class session {
@@ -60,6 +64,8 @@ public:
 
     // One frame as the harness runs it: the keys of `p`, the simulation, then any scene switch.
     void frame(const pad& p);
+    // One frame with these key events (the front-end screens' keys), applied as a script's are.
+    void frame_events(const std::vector<rt::input_event>& events);
     // The events applied in the last frame.
     const std::vector<rt::input_event>& last_events() const { return events_; }
 
@@ -72,6 +78,8 @@ public:
     rt::world& world() { return *w_; }
     const rt::world& world() const { return *w_; }
     const std::string& level() const { return level_; }
+    // The level the run is in from now on (a first launch's run goes from one to the next).
+    void set_level(std::string scene) { level_ = std::move(scene); }
     std::int64_t last_frame() const { return w_->frame(); }
     bool in_level() const { return w_->scene_name() == level_; }
     // The hero was killed (it is dying, or the banners run).
@@ -83,6 +91,7 @@ public:
 
 private:
     void make_clumsy();
+    void play();
     std::filesystem::path save_dir_;
     rt::sprite_bank sprites_;
     zv::settings cfg_;
