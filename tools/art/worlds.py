@@ -30,9 +30,9 @@ WORLDS = [
     ("pradera", 1, "Meadow"),
     ("granja", 9, "Barnyard"),
     ("desierto", 17, "Desert"),
-    ("prehistoria", 25, "Prehistoric lands"),
-    ("cementerio", 32, "Graveyard"),
-    ("fabrica", 39, "Factory"),
+    ("cementerio", 26, "Graveyard"),
+    ("prehistoria", 33, "Prehistoric lands"),
+    ("fabrica", 40, "Factory"),
 ]
 
 
