@@ -21,7 +21,7 @@ out=$(mktemp -d)
 # One search a process: a level and a seed.
 for n in "${levels[@]}"; do for s in $(seq "$first" "$last"); do echo "$n $s"; done; done |
   xargs -P "$(nproc)" -n 2 sh -c \
-    '"$0/zarvio_route" --data data --seeds "$4-$4" $1 "room$3" > "$2/$3.$4" 2>&1 || true' "$build" "$clumsy" "$out"
+    'tools/route/slot.sh "$0/zarvio_route" --data data --seeds "$4-$4" $1 "room$3" > "$2/$3.$4" 2>&1 || true' "$build" "$clumsy" "$out"
 status=0
 for n in "${levels[@]}"; do
   ok=0

@@ -16,7 +16,7 @@ out=$(mktemp -d)
 status=0
 printf '%s\n' "${levels[@]}" | xargs -P "$(nproc)" -I{} sh -c '
   n={}; clumsy=""; [ "$n" -le 10 ] && clumsy=--clumsy-too
-  "$0/zarvio_route" --data data "room$n" --figures --route "tests/fixtures/routes/room$n.txt" $clumsy > "$1/$n.row" 2> "$1/$n.err"' \
+  tools/route/slot.sh "$0/zarvio_route" --data data "room$n" --figures --route "tests/fixtures/routes/room$n.txt" $clumsy > "$1/$n.row" 2> "$1/$n.err"' \
   "$build" "$out" || status=1
 echo "| level | title | frames | seconds | jumps | closest pass (px) | clumsy attempts | clumsy player finishes |"
 echo "| ---: | --- | ---: | ---: | ---: | ---: | ---: | --- |"

@@ -3,7 +3,8 @@
 # its run, for the tests that play each level to its end (tests/fixtures/routes/roomN.txt and
 # roomN.digest). Run after changing a level or anything that changes how the game plays:
 #   tools/route/make_routes.sh [BUILD_DIR] [LEVEL...]
-# (all 46 by default; one process per core). The seed is the one the tests play with.
+# (all 46 by default; searches share the machine's slots, see slot.sh). The seed is the one the
+# tests play with.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/release}
@@ -17,7 +18,7 @@ start=$(date +%s%N)
 status=0
 printf '%s\n' "${levels[@]}" | xargs -P "$(nproc)" -I{} sh -c '
   n={}; out=tests/fixtures/routes/room$n
-  if "$0/zarvio_route" --data data --seed "$1" "room$n" --out "$out.txt.new" --digest "$out.digest.new"; then
+  if tools/route/slot.sh "$0/zarvio_route" --data data --seed "$1" "room$n" --out "$out.txt.new" --digest "$out.digest.new"; then
     mv "$out.txt.new" "$out.txt"; mv "$out.digest.new" "$out.digest"; rm -f "$out.digest.got"
   else
     rm -f "$out.txt.new" "$out.digest.new"; exit 1
