@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Runs one search in one of a fixed number of slots shared by every search on this machine, so
 # that checks started at once (from several checkouts) never run more searches than the machine
-# has cores or memory for: a search of a long level can hold 2 GiB.
+# has cores or memory for: a search of a long level with many monsters can hold 3 GiB.
 #   tools/route/slot.sh COMMAND...      ZARVIO_ROUTE_SLOTS overrides the number of slots.
 set -u
 dir=${TMPDIR:-/tmp}/zarvio-route-slots-$(id -u)
 mkdir -p "$dir"
 cores=$(nproc)
-by_memory=$(awk '/^MemTotal:/ { print int($2 / 2097152) }' /proc/meminfo)
+by_memory=$(awk '/^MemTotal:/ { print int($2 / 3145728) }' /proc/meminfo)
 slots=${ZARVIO_ROUTE_SLOTS:-$(( by_memory < cores ? by_memory : cores ))}
 [ "$slots" -ge 1 ] 2>/dev/null || slots=1
 while :; do
