@@ -11,6 +11,7 @@ that a level plays the same whatever it wears:
   jumpthru 0 left end, 1 middle, 2 right end
 """
 
+import json
 import math
 import os
 import random
@@ -19,7 +20,7 @@ import backgrounds as B
 import palette as P
 import tiles
 from draw import part, flat, box, rounded, oval, stroke, poly, ring, star, translate
-from pixel import Canvas, bayer, shade
+from pixel import CLEAR, Canvas, bayer, shade
 
 T = 32
 W, H = 910, 512
@@ -854,6 +855,118 @@ def craneo():
     return cv
 
 
+def arbol_helecho():
+    """A tree fern: a scaly trunk leaning a little, and a crown of fronds that droop to the sides."""
+    cv = _deco(72, 100)
+    trunk = set()
+    for y in range(30, 100):
+        x0 = 33 + int(3 * math.sin((100 - y) / 28.0))
+        trunk.update((x, y) for x in range(x0, x0 + 6))
+    _p(cv, trunk, P.BROWN_1, P.BROWN_2, P.BROWN_0, P.BROWN_0)
+    for y in range(34, 98, 5):
+        x0 = 33 + int(3 * math.sin((100 - y) / 28.0))
+        cv.line(x0 + 1, y, x0 + 4, y + 2, P.BROWN_0)
+    for k in range(8):
+        a = math.pi + 0.15 + k * (math.pi - 0.3) / 7
+        pts = set()
+        for r in range(2, 34):
+            xx = 36 + int(r * math.cos(a) * 1.05)
+            yy = 30 + int(r * math.sin(a) * 0.55 + r * r / 40.0)
+            pts.update({(xx, yy), (xx, yy + 1)})
+            if r > 5 and r % 3 == 0:
+                for d in (1, 2, 3):
+                    pts.update({(xx, yy + 1 + d), (xx + (1 if math.cos(a) > 0 else -1), yy + d)})
+        _p(cv, pts, P.GREEN_2, P.GREEN_3, P.GREEN_1, P.GREEN_0)
+    _p(cv, oval(36, 29, 4, 3), P.GREEN_1, P.GREEN_2, None, P.GREEN_0)
+    return cv
+
+
+def bandera():
+    """A banner of hide on a bone pole, with a painted claw mark."""
+    cv = _deco(32, 60)
+    _p(cv, box(4, 4, 8, 60), P.CREAM, P.WHITE, P.SAND_LIGHT, P.SAND)
+    _p(cv, oval(6, 4, 4, 3), P.CREAM, P.WHITE, P.SAND_LIGHT, P.SAND)
+    hide = poly([(8, 8), (29, 10), (26, 18), (30, 26), (9, 28)])
+    _p(cv, hide, P.SAND, P.SAND_LIGHT, P.BROWN_2, P.BROWN_1)
+    for k in range(3):
+        cv.line(14 + k * 4, 13, 12 + k * 4, 23, P.RED_1)
+    return cv
+
+
+def _pale(cv, x, y, lit):
+    """A pixel of a piece of backdrop: pale, dithered, lit from the left."""
+    cv.set(x, y, (P.STEEL_3 if bayer(x, y) < 0.6 else P.SKY) if lit else (P.STEEL_2 if bayer(x, y) < 0.2 else P.STEEL_3))
+
+
+def _wall(w, h, windows):
+    """A pale back wall of rough blocks, with arched windows where the sky shows through; it stands
+    behind a hall so that the hall reads as the inside of a building."""
+    cv = Canvas(w, h)
+    rng = random.Random(w * 7 + h)
+    row_h = 16
+    for y0 in range(0, h, row_h):
+        x = -rng.randint(0, 20)
+        while x < w:
+            bw = rng.randint(22, 38)
+            for y in range(y0, min(h, y0 + row_h)):
+                for xx in range(max(0, x), min(w, x + bw)):
+                    edge = y == y0 or xx == x
+                    if edge:
+                        cv.set(xx, y, P.STEEL_2)
+                    else:
+                        _pale(cv, xx, y, y < y0 + 4 or xx < x + 4)
+            x += bw
+    for (cx, top, ww) in windows:
+        for y in range(top, h - 18):
+            for x in range(cx - ww // 2, cx + ww // 2):
+                r = ww / 2.0
+                if y < top + r and (x + 0.5 - cx) ** 2 + (y - top - r) ** 2 > r * r:
+                    continue
+                cv.set(x, y, P.WHITE if bayer(x, y) < 0.5 else P.SKY)
+        for x in range(cx - ww // 2 - 2, cx + ww // 2 + 2):
+            cv.set(x, h - 18, P.STEEL_2)
+            cv.set(x, h - 17, P.STEEL_3)
+    # ragged ends, so that the wall reads as old masonry and never as a block to stand on
+    for y0 in range(0, h, row_h):
+        cut_l, cut_r = rng.randint(0, 10), rng.randint(0, 10)
+        for y in range(y0, min(h, y0 + row_h)):
+            for x in range(cut_l):
+                cv.set(x, y, CLEAR)
+            for x in range(w - cut_r, w):
+                cv.set(x, y, CLEAR)
+    return cv
+
+
+def muralla():
+    return _wall(192, 128, [(52, 30, 24), (140, 30, 24)])
+
+
+def muralla_baja():
+    return _wall(160, 96, [(80, 20, 22)])
+
+
+def setas_gigantes():
+    """Giant mushrooms far off, pale and unoutlined like the volcano: a backdrop for a grove of caps."""
+    cv = Canvas(200, 200)
+    for (cx, top, r, stem) in ((60, 40, 52, 12), (150, 90, 40, 9), (100, 130, 28, 7)):
+        for y in range(top + int(r * 0.55), 200):
+            for x in range(cx - stem, cx + stem):
+                _pale(cv, x, y, x < cx - stem // 3)
+        for y in range(top, top + int(r * 0.62)):
+            for x in range(cx - r, cx + r + 1):
+                dy = (top + r * 0.62 - y) / (r * 0.62)
+                if (x - cx) ** 2 <= (r * r) * (1 - dy * dy) + r:
+                    lit = x < cx - r * 0.2 or y < top + 5
+                    c = (P.PINK if bayer(x, y) < 0.25 else P.STEEL_3) if lit else (P.STEEL_2 if bayer(x, y) < 0.3 else P.STEEL_3)
+                    cv.set(x, y, c)
+        for k in range(5):
+            sx, sy = cx - r // 2 + k * r // 4, top + 8 + (k % 2) * 6
+            for (x, y) in oval(sx, sy, 3, 2):
+                if cv.inside(x, y):
+                    cv.set(x, y, P.SKY)
+    return cv
+
+
 def lapida():
     cv = _deco(30, 38)
     pts = [(x, y) for (x, y) in rounded(3, 2, 27, 44, 11) if y < 36]
@@ -982,7 +1095,9 @@ DECORATIONS = {
     "granja": {"heno": heno, "valla": valla, "girasol": girasol, "espantapajaros": espantapajaros},
     "desierto": {"cactus": cactus, "calavera": calavera, "palmera": palmera, "vasija": vasija},
     "prehistoria": {"helecho": helecho, "hueso": hueso, "nido": nido, "craneo": craneo,
-                    "volcan": lambda: B.scenery()[0], "pila_de_rocas": lambda: B.scenery()[1]},
+                    "volcan": lambda: B.scenery()[0], "pila_de_rocas": lambda: B.scenery()[1],
+                    "arbol_helecho": arbol_helecho, "bandera": bandera, "muralla": muralla,
+                    "muralla_baja": muralla_baja, "setas_gigantes": setas_gigantes},
     "cementerio": {"lapida": lapida, "cruz": cruz, "arbol_seco": arbol_seco, "farol": farol, "calabaza": calabaza},
     "fabrica": {"tuberia": tuberia, "aviso": aviso, "lampara": lampara, "manometro": manometro,
                 "engranaje": engranaje},
@@ -1004,6 +1119,19 @@ def sprites(S):
             c = fn()
             out.append(S("spr_deco_" + name, lambda fn=fn: [fn()], [c.w // 2, c.h], [0, 0, c.w, c.h], 0))
     return out
+
+
+DECORATIONS_TSJ = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "tilesets",
+                               "decorations.tsj")
+
+
+def _decoration_ids():
+    """The tile id of each decoration in the shipped decorations tileset, by name."""
+    if not os.path.exists(DECORATIONS_TSJ):
+        return {}
+    with open(DECORATIONS_TSJ, encoding="utf-8") as f:
+        tiles = json.load(f)["tiles"]
+    return {os.path.splitext(os.path.basename(t["image"]))[0]: t["id"] for t in tiles}
 
 
 def write_tilesets(out, by_name, write, written, sheet, json):
@@ -1029,16 +1157,26 @@ def write_tilesets(out, by_name, write, written, sheet, json):
             "tileheight": T, "tilewidth": T, "tiles": defs, "type": "tileset", "version": "1.8",
         }
         write(os.path.join(out, "tilesets", "terrain_%s.tsj" % w), json.dumps(tsj), written)
+    # A decoration keeps its tile id from one run to the next, read from the tileset as it stands, and
+    # a new one takes an id after the last: the maps name decorations by id, so a decoration added to
+    # one world must not shift the tiles of the worlds after it.
+    kept = _decoration_ids()
+    next_id = max(kept.values(), default=-1) + 1
     tiles_json = []
     sizes = []
     for w, decos in DECORATIONS.items():
         for name in decos:
             f = by_name["spr_deco_" + name].frames()[0]
             write(os.path.join(out, "tilesets", "decorations", name + ".png"), f.png_bytes(), written)
-            tiles_json.append({"id": len(tiles_json), "image": "decorations/%s.png" % name, "imageheight": f.h,
+            if name in kept:
+                tile_id = kept[name]
+            else:
+                tile_id, next_id = next_id, next_id + 1
+            tiles_json.append({"id": tile_id, "image": "decorations/%s.png" % name, "imageheight": f.h,
                                "imagewidth": f.w, "type": "decoracion",
                                "properties": [{"name": "sprite", "type": "string", "value": "spr_deco_" + name}]})
             sizes.append((f.w, f.h))
+    tiles_json.sort(key=lambda t: t["id"])
     tsj = {
         "columns": 0, "grid": {"height": 1, "orientation": "orthogonal", "width": 1}, "margin": 0,
         "name": "decorations", "spacing": 0, "tilecount": len(tiles_json), "tiledversion": "1.8.2",
