@@ -167,6 +167,39 @@ TEST_F(level_maker, keeps_what_a_designer_added_in_tiled_and_the_level_still_loa
     EXPECT_TRUE(zv::check_scene({s, kinds_, sprites_}).empty());
 }
 
+TEST_F(level_maker, a_kind_the_layout_stops_placing_leaves_the_map_and_a_designers_stays) {
+    // A slime placed by the layout, then the layout without it: the slime goes with its line,
+    // while a designer's tile object of the same kind stays. Standing it needs its sprite's frame.
+    fs::create_directory_symlink(source / "data" / "sprites", data / "sprites");
+    std::string with = layout(false), without = with;
+    with.replace(with.find("\n\n"), 2, "\nplace: s enemigo_1 stand\n\n");
+    with.replace(with.find("#  H"), 4, "#s H");
+    std::ofstream(layouts / "room1.txt") << with;
+    ASSERT_EQ(make_levels(), 0) << read_text(dir / "out.txt");
+    // Tile objects of a kind's tile on the entities layer, with the class given.
+    auto count = [&](const std::string& kind, const std::string& type) {
+        const json m = read_json(map);
+        const unsigned tile = tile_of(kind, m["tilesets"][1]["firstgid"].get<unsigned>());
+        int n = 0;
+        for (const json& o : m["layers"][1]["objects"])
+            n += o.contains("gid") && (o["gid"].get<unsigned>() & 0x0FFFFFFFu) == tile && o["type"] == type;
+        return n;
+    };
+    ASSERT_EQ(count("enemigo_1", "enemigo_1"), 1) << read_text(map);
+
+    json m = read_json(map);
+    const int designers = m["nextobjectid"].get<int>();
+    m["layers"][1]["objects"].push_back({{"gid", tile_of("enemigo_1", m["tilesets"][1]["firstgid"].get<unsigned>())}, {"id", designers},
+                                         {"name", ""}, {"x", 600}, {"y", 480}, {"width", 32}, {"height", 32},
+                                         {"rotation", 0}, {"type", ""}, {"visible", true}});
+    m["nextobjectid"] = designers + 1;
+    write_json(map, m);
+    std::ofstream(layouts / "room1.txt") << without;
+    ASSERT_EQ(make_levels(), 0) << read_text(dir / "out.txt");
+    EXPECT_EQ(count("enemigo_1", "enemigo_1"), 0) << "the layout no longer places it";
+    EXPECT_EQ(count("enemigo_1", ""), 1) << "the designer's own slime is kept";
+}
+
 TEST_F(level_maker, a_tileset_the_makers_own_now_cover_moves_up_with_its_tiles) {
     write_layout(false);
     ASSERT_EQ(make_levels(), 0) << read_text(dir / "out.txt");

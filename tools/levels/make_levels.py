@@ -485,11 +485,12 @@ def kind_of(o):
     return o.get("type") or o.get("class") or ""
 
 
-def is_ours(o, own_kinds):
-    """The tool's own objects are those of its kinds in the entities layer, their kind written out.
-    A tile object a designer places has no class of its own (it is its tile's) and is the
+def is_ours(o):
+    """The tool's own objects are those in the entities layer with their kind written out: also
+    those of a kind the layout no longer places, which must go with the line that placed them. A
+    tile object a designer places has no class of its own (it is its tile's) and is the
     designer's, whatever its tile stands for."""
-    return kind_of(o) in own_kinds
+    return bool(o.get("type"))
 
 
 _OBJECT_TILES = {}
@@ -601,7 +602,7 @@ def _regid(layer, gids):
     return layer
 
 
-def build_map(old, terrain, objects, own_kinds, properties, map_dir, terrain_tileset=TERRAIN_TILESET):
+def build_map(old, terrain, objects, properties, map_dir, terrain_tileset=TERRAIN_TILESET):
     """The map this tool writes, over whatever a designer added to the old one in Tiled: other
     objects (tile objects included) with the tilesets they use, other layers, other map
     properties and settings. The designer's objects keep their ids, since other objects may refer
@@ -627,7 +628,7 @@ def build_map(old, terrain, objects, own_kinds, properties, map_dir, terrain_til
             have_terrain = True
         elif name == "entities" and kind == "objectgroup" and ours_at is None:
             ours_at = len(layers)
-            theirs = [o for o in layer.get("objects", []) if not is_ours(o, own_kinds)]
+            theirs = [o for o in layer.get("objects", []) if not is_ours(o)]
             layers.append(_regid(dict(layer, objects=theirs), gids))
         else:
             layers.append(_regid(layer, gids))
@@ -676,14 +677,8 @@ def build_map(old, terrain, objects, own_kinds, properties, map_dir, terrain_til
     return m
 
 
-# The kinds this tool places; anything else found in a map was added in Tiled (monsters,
-# devices, decorations) and is kept when the map is written again.
-OWN_KINDS = {"init_level", "heroe", "vk_back", "moneda1", "oni"} | {k for k, _, _ in CONTROLS}
-
-
 def level_map(lay, old=None):
-    own = OWN_KINDS | {p[0] for p in lay.places.values()} | {o[0] for o in lay.free}
-    return build_map(old, terrain_data(lay), level_objects(lay), own, map_properties(lay.background, lay.title),
+    return build_map(old, terrain_data(lay), level_objects(lay), map_properties(lay.background, lay.title),
                      os.path.join(DATA, "levels"), lay.terrain_tileset)
 
 
@@ -692,7 +687,7 @@ def mapa_map(old=None):
     # terrain tileset either.
     objs = ObjectList()
     objs.sprite("cartel_level", 455, 256)
-    return build_map(old, None, objs, {"cartel_level"}, map_properties("spr_fondo_menu"),
+    return build_map(old, None, objs, map_properties("spr_fondo_menu"),
                      os.path.join(DATA, "scenes"))
 
 
