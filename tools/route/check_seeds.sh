@@ -21,13 +21,13 @@ out=$(mktemp -d)
 # One search a process: a level and a seed.
 for n in "${levels[@]}"; do for s in $(seq "$first" "$last"); do echo "$n $s"; done; done |
   xargs -P "$(nproc)" -n 2 sh -c \
-    'tools/route/slot.sh "$0/zarvio_route" --data data --seeds "$4-$4" $1 "room$3" > "$2/$3.$4" 2>&1 || true' "$build" "$clumsy" "$out"
+    'tools/route/slot.sh "$0/zarvio_route" --data data --seeds "$4-$4" $1 "room$3" > "$2/$3.$4" 2>&1 || echo "ended with status $?" >> "$2/$3.$4"' "$build" "$clumsy" "$out"
 status=0
 for n in "${levels[@]}"; do
   ok=0
   failures=""
   for s in $(seq "$first" "$last"); do
-    if grep -q "1 of 1 seeds finished" "$out/$n.$s"; then ok=$((ok + 1)); else failures+=$'\n'"  $(grep -v '^room' "$out/$n.$s" | head -1 | sed 's/^ *//')"; status=1; fi
+    if grep -q "1 of 1 seeds finished" "$out/$n.$s"; then ok=$((ok + 1)); else why=$(grep -v '^room' "$out/$n.$s" | head -1 | sed 's/^ *//'); failures+=$'\n'"  seed $s: ${why:-the search ended with no word (killed, perhaps for memory)}"; status=1; fi
   done
   printf 'room%s: %d of %d seeds finished with no death%s\n' "$n" $ok $((last - first + 1)) "$failures"
 done
