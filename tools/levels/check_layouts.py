@@ -67,12 +67,14 @@ def placed_kinds(n):
     path = ml.map_path("room%d" % n)
     with open(path, encoding="utf-8") as f:
         m = json.load(f)
-    kinds = {o.get("type", "") for layer in m["layers"] for o in layer.get("objects", [])}
     tile_kind = {}
     for ts in m.get("tilesets", []):
         with open(os.path.join(os.path.dirname(path), ts["source"]), encoding="utf-8") as f:
             for tile in json.load(f).get("tiles", []):
                 tile_kind[ts["firstgid"] + tile["id"]] = tile.get("type", "")
+    # A designer's tile object leaves its class empty: its kind is its tile's.
+    kinds = {ml.kind_of(o) or tile_kind.get(o.get("gid", 0) & ~ml.FLIP_BITS, "")
+             for layer in m["layers"] for o in layer.get("objects", [])}
     for layer in m["layers"]:
         kinds |= {tile_kind.get(gid & ~ml.FLIP_BITS, "") for gid in layer.get("data", []) if gid}
     return kinds

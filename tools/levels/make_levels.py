@@ -490,7 +490,7 @@ def is_ours(o):
     those of a kind the layout no longer places, which must go with the line that placed them. A
     tile object a designer places has no class of its own (it is its tile's) and is the
     designer's, whatever its tile stands for."""
-    return bool(o.get("type"))
+    return bool(kind_of(o))
 
 
 _OBJECT_TILES = {}
