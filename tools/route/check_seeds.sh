@@ -4,7 +4,9 @@
 # each level the share of seeds finished with no death; it exits non-zero if any level fails any
 # seed, and tells why.
 #   tools/route/check_seeds.sh [BUILD_DIR] [LEVEL...]
-# Set ZARVIO_SEEDS (default 1-20) for other seeds, ZARVIO_CLUMSY=1 to play the clumsy player.
+# Set ZARVIO_SEEDS (default 1-20) for other seeds, ZARVIO_CLUMSY=1 to play the clumsy player,
+# ZARVIO_SEARCH_TIMEOUT=SECONDS to count a search that runs longer as failed (while designing, a
+# seed that takes that long says more about the level than its answer would).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/release}
@@ -15,13 +17,15 @@ seeds=${ZARVIO_SEEDS:-1-20}
 first=${seeds%-*}
 last=${seeds#*-}
 clumsy=${ZARVIO_CLUMSY:+--clumsy}
+limit=${ZARVIO_SEARCH_TIMEOUT:-0}
 cmake --build "$build" --target zarvio_route >/dev/null
 start=$(date +%s%N)
 out=$(mktemp -d)
 # One search a process: a level and a seed.
 for n in "${levels[@]}"; do for s in $(seq "$first" "$last"); do echo "$n $s"; done; done |
   xargs -P "$(nproc)" -n 2 sh -c \
-    'tools/route/slot.sh "$0/zarvio_route" --data data --seeds "$4-$4" $1 "room$3" > "$2/$3.$4" 2>&1 || echo "ended with status $?" >> "$2/$3.$4"' "$build" "$clumsy" "$out"
+    'tools/route/slot.sh timeout "$3" "$0/zarvio_route" --data data --seeds "$5-$5" $1 "room$4" > "$2/$4.$5" 2>&1
+     s=$?; if [ $s -eq 124 ]; then echo "ran longer than $3 s" >> "$2/$4.$5"; elif [ $s -ne 0 ]; then echo "ended with status $s" >> "$2/$4.$5"; fi' "$build" "$clumsy" "$out" "$limit"
 status=0
 for n in "${levels[@]}"; do
   ok=0
