@@ -1081,11 +1081,13 @@ def engranaje():
         for x in range(40):
             d = math.hypot(x - 19.5, y - 19.5)
             a = math.atan2(y - 19.5, x - 19.5)
-            if (d < 14 or (math.cos(a * 8) > 0.35 and d < 19)) and d > 5:
+            # a spoked wheel, open between its four spokes: the spinner saw is a solid disc
+            spoke = math.cos(a * 2) ** 2 > 0.85 or math.sin(a * 2) ** 2 > 0.85
+            if (d < 14 or (math.cos(a * 8) > 0.35 and d < 19)) and d > 5 and (d > 10 or d < 7.5 or spoke):
                 pts.append((x, y))
-    # in steel, not gold: nothing that stands about may look like a coin or a saw
-    _p(cv, pts, P.STEEL_2, P.STEEL_3, P.STEEL_1, P.STEEL_0)
-    flat(cv, oval(19.5, 19.5, 2.5, 2.5), P.STEEL_0)
+    # painted machine green: neither gold like a coin nor steel like a saw
+    _p(cv, pts, P.GREEN_1, P.GREEN_2, P.GREEN_0, P.INK)
+    flat(cv, oval(19.5, 19.5, 2.5, 2.5), P.STEEL_1)
     return cv
 
 
