@@ -967,6 +967,25 @@ def setas_gigantes():
     return cv
 
 
+def liana():
+    """A vine hanging from above, with leaves on alternate sides and a few pink flowers: what the
+    planks of a hanging garden hang by. Hung by its top (a layout places it with `top`)."""
+    cv = _deco(28, 128)
+    stem = set()
+    for y in range(0, 128):
+        x0 = 13 + int(round(3 * math.sin(y / 13.0)))
+        stem.update({(x0, y), (x0 + 1, y)})
+    _p(cv, stem, P.GREEN_1, P.GREEN_2, P.GREEN_0, P.GREEN_0)
+    for k, y in enumerate(range(8, 124, 11)):
+        x0 = 13 + int(round(3 * math.sin(y / 13.0)))
+        side = 1 if k % 2 else -1
+        cx = x0 + (1 if side > 0 else 0) + side * 6
+        _p(cv, oval(cx, y + 2, 5, 2.5), P.GREEN_2, P.GREEN_3, P.GREEN_1, P.GREEN_0)
+        if k % 3 == 1:
+            _p(cv, oval(x0 - side * 4 + 1, y + 7, 2, 2), P.PINK, P.CREAM, P.PURPLE_1, P.PURPLE_0)
+    return cv
+
+
 def lapida():
     cv = _deco(30, 38)
     pts = [(x, y) for (x, y) in rounded(3, 2, 27, 44, 11) if y < 36]
@@ -1099,7 +1118,8 @@ DECORATIONS = {
     "prehistoria": {"helecho": helecho, "hueso": hueso, "nido": nido, "craneo": craneo,
                     "volcan": lambda: B.scenery()[0], "pila_de_rocas": lambda: B.scenery()[1],
                     "arbol_helecho": arbol_helecho, "bandera": bandera, "muralla": muralla,
-                    "muralla_baja": muralla_baja, "setas_gigantes": setas_gigantes},
+                    "muralla_baja": muralla_baja, "setas_gigantes": setas_gigantes,
+                    "liana": liana},
     "cementerio": {"lapida": lapida, "cruz": cruz, "arbol_seco": arbol_seco, "farol": farol, "calabaza": calabaza},
     "fabrica": {"tuberia": tuberia, "aviso": aviso, "lampara": lampara, "manometro": manometro,
                 "engranaje": engranaje},
