@@ -166,6 +166,45 @@ TEST_F(route_search, gets_past_a_monster_that_moves_where_a_way_found_with_it_fr
     EXPECT_FALSE(p.died);
 }
 
+// Past the bound on saved states, a try's world is made again from the nearest one saved: held
+// strictly to its bound, or saving one every few tries, the search finds the very way it finds
+// with room for all, and holds no more than it may.
+TEST_F(route_search, holds_no_more_saved_states_than_its_bound_and_finds_the_same_way) {
+    fs::path map = room()
+                       .at("punto_de_control_7", 280, floor_top - 12)
+                       .at("punto_de_control_7", 600, floor_top - 12)
+                       .at("enemigo_7", 440, floor_top - 12)
+                       .coin(800, 456)
+                       .wall(560, 256, 128, 32)
+                       .coin(624, 232)
+                       .write(dir, "bounded");
+    const route::session_options so = on(map, 2);
+    route::session free_session(so);
+    route::search_result all = route::find_route(free_session);
+    ASSERT_TRUE(all.ok) << all.failure;
+    constexpr std::size_t bound = 3;
+    ASSERT_GT(all.most_states, 4 * bound) << "the fixture never holds many more states than the bound";
+
+    struct bounded_case {
+        int max_replay;
+        std::size_t most_allowed;
+    };
+    for (const bounded_case& c : {bounded_case{1000000, bound}, bounded_case{2, all.most_states - 1}}) {
+        SCOPED_TRACE("a state saved at least every " + std::to_string(c.max_replay) + " tries");
+        route::session s(so);
+        route::search_options o;
+        o.max_states = bound;
+        o.max_replay = c.max_replay;
+        route::search_result r = route::find_route(s, o);
+        ASSERT_TRUE(r.ok) << r.failure;
+        EXPECT_LE(r.most_states, c.most_allowed);
+        EXPECT_EQ(r.expansions, all.expansions);
+        EXPECT_EQ(r.pads, all.pads);
+        route::replay_result p = play(so, r.pads);
+        EXPECT_TRUE(p.cleared && !p.died);
+    }
+}
+
 TEST_F(route_search, figures_of_a_route) {
     fs::path map = room(true).coin(600, 456).write(dir, "figures");
     route::session s(on(map));

@@ -63,7 +63,7 @@ int make_route(const route::session_options& so, const route::search_options& o,
         return 1;
     }
     std::cerr << level << ": left in frame " << played.end_frame << ", " << r.expansions << " tries in "
-              << r.stretches << " stretches, " << std::fixed << std::setprecision(2) << searched << " s\n";
+              << r.stretches << " stretches, at most " << r.most_states << " states held, " << std::fixed << std::setprecision(2) << searched << " s\n";
     return 0;
 }
 
@@ -195,6 +195,8 @@ int main(int argc, char** argv) {
     app.add_option("--route", route_path, "With --figures: the stored route to measure, instead of a new search");
     app.add_flag("--clumsy-too", clumsy_too, "With --figures: also search with the clumsy player");
     app.add_option("--max-tries", o.max_expansions, "Tries expanded in each stretch before it gives up");
+    app.add_option("--max-states", o.max_states,
+                   "Saved states of the world held at once; past it a try's world is made again (slower, same result)");
     app.add_flag("--whole-game", whole_game,
                  "Play the whole game from a first launch to the ending, searching each level as the run reaches it, "
                  "and write the run as one input script (--out) and its digest (--digest)");

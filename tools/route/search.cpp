@@ -119,6 +119,7 @@ struct stretch_result {
     zv::saved_game end;
     std::uint64_t end_key = 0;
     std::size_t expansions = 0;
+    std::size_t most_states = 0;  // saved states held at once
 };
 
 class stretch_search {
@@ -137,9 +138,11 @@ public:
         nodes_.clear();
         states_.clear();
         seen_.clear();
+        live_ = 0;
         stretch_result out;
         nodes_.push_back({-1, 0, 0, 0, 0, 0, false});
         states_.emplace_back(start);
+        out.most_states = ++live_;
         nodes_[0].state = 0;
         seen_.insert(looks_.key(s_, s_.coins_left() < coins_));
         using item = std::tuple<double, int, int>;  // estimate, frames played (more first), node
@@ -149,17 +152,27 @@ public:
         while (!open.empty() && out.expansions < o_.max_expansions) {
             int at = std::get<2>(open.top());
             open.pop();
-            if (nodes_[at].state < 0) {
+            // The world of the node being tried from: its own saved state, or, past the bound on
+            // saved states, one kept only while its children are made.
+            std::optional<zv::saved_game> unkept;
+            if (nodes_[at].state == unexpanded) {
                 // Made again from its parent: the same inputs on the same state give the same world.
                 const node& n = nodes_[at];
-                s_.restore(*states_[nodes_[n.parent].state]);
+                const int above = reach(n.parent);
                 play(actions[n.act], n.frames);
-                nodes_[at].state = static_cast<int>(states_.size());
-                states_.push_back(s_.save());
+                if (live_ < o_.max_states || above >= o_.max_replay) {
+                    nodes_[at].state = static_cast<int>(states_.size());
+                    states_.push_back(s_.save());
+                    out.most_states = std::max(out.most_states, ++live_);
+                } else {
+                    nodes_[at].state = not_kept;
+                    unkept = s_.save();
+                }
             } else {
                 s_.restore(*states_[nodes_[at].state]);
             }
-            const int waits = nodes_[at].waits, played = nodes_[at].g, state = nodes_[at].state;
+            const zv::saved_game& from = unkept ? *unkept : *states_[nodes_[at].state];
+            const int waits = nodes_[at].waits, played = nodes_[at].g;
             const std::uint64_t world_before = looks_.movers(s_);
             const zv::heroe* hero = s_.hero();
             const zv::game& g = s_.game();
@@ -178,7 +191,7 @@ public:
                 if (!steering && !act.wait && a != 0) continue;
                 // Waiting helps only if something moves meanwhile, or for the level to clear.
                 if (act.wait && world_still && aim_ == aim::coin) continue;
-                if (!here) s_.restore(*states_[state]);
+                if (!here) s_.restore(from);
                 here = false;
                 outcome r = play(act, act.wait ? o_.wait : o_.block);
                 if (a == 0) world_still = looks_.movers(s_) == world_before;
@@ -204,19 +217,24 @@ public:
                 open.push({frames + o_.greed * estimate(r.pending), -frames, static_cast<int>(nodes_.size()) - 1});
             }
             nodes_[at].pending += children;
-            release(at);
-            if (int parent = nodes_[at].parent; parent >= 0) {
-                --nodes_[parent].pending;
-                release(parent);
+            // A node with no saved state needs its parent's (or an older one) until its own
+            // children are made.
+            if (nodes_[at].state != not_kept) {
+                release(at);
+                if (nodes_[at].parent >= 0) child_made(nodes_[at].parent);
+            } else if (children == 0 && nodes_[at].parent >= 0) {
+                child_made(nodes_[at].parent);
             }
         }
         return out;
     }
 
 private:
+    static constexpr int unexpanded = -1;
+    static constexpr int not_kept = -2;  // expanded past the bound on saved states
     struct node {
         int parent;
-        int state;            // index into states_, or -1 until it is expanded
+        int state;            // index into states_, unexpanded or not_kept
         std::uint8_t act;
         std::uint8_t waits;   // waits in a row that led here
         int g;                // frames played from the stretch's start
@@ -303,7 +321,33 @@ private:
         node& n = nodes_[at];
         if (n.pending > 0 || n.state < 0 || n.released || at == 0) return;
         states_[n.state].reset();
+        --live_;
         n.released = true;
+    }
+
+    // One more child of `at` has been made: with none left, its state is let go, or, when it has
+    // none, its parent hears that it is done.
+    void child_made(int at) {
+        for (; at >= 0; at = nodes_[at].parent) {
+            node& n = nodes_[at];
+            if (--n.pending > 0) return;
+            if (n.state != not_kept) {
+                release(at);
+                return;
+            }
+        }
+    }
+
+    // Puts the world in the state of expanded node `at`: its saved state, or that of the nearest
+    // node above it that has one, played on down to it (a saved ancestor outlives every node under
+    // it that has no state of its own, see child_made).
+    // Returns how many were played.
+    int reach(int at) {
+        std::vector<int> chain;
+        for (; nodes_[at].state == not_kept; at = nodes_[at].parent) chain.push_back(at);
+        s_.restore(*states_[nodes_[at].state]);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) play(actions[nodes_[*it].act], nodes_[*it].frames);
+        return static_cast<int>(chain.size());
     }
 
     session& s_;
@@ -315,6 +359,7 @@ private:
     aim aim_ = aim::coin;
     std::vector<node> nodes_;
     std::vector<std::optional<zv::saved_game>> states_;
+    std::size_t live_ = 0;  // saved states held
     std::unordered_set<std::uint64_t> seen_;
 };
 
@@ -390,6 +435,7 @@ search_result find_route(session& s, const search_options& o) {
             ++out.stretches;
             stretch_result r = stretch(s, o, l, banned, start);
             out.expansions += r.expansions;
+            out.most_states = std::max(out.most_states, r.most_states);
             if (o.log) {
                 s.restore(start);
                 *o.log << "stretch from frame " << s.last_frame() << ", " << where(s) << ": "

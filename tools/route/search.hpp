@@ -30,6 +30,12 @@ struct search_options {
     int retries = 3;                     // other ends tried for a stretch when the next finds no way
     std::size_t total_expansions = 2000000;
     std::size_t guide_nodes = 1500000;   // tries of the guide over the terrain alone, per stretch
+    // Saved states of the world a stretch's search keeps at once before it saves only some: past
+    // it, a try's world is made again from the nearest one saved (slower, the same result), and
+    // one is saved only where it would otherwise be made again through max_replay tries. Bounds
+    // the memory of long levels (a saved world of a factory level is about 30 KiB).
+    std::size_t max_states = 25000;
+    int max_replay = 8;
     std::ostream* log = nullptr;         // a line for each stretch searched
 };
 
@@ -40,6 +46,7 @@ struct search_result {
     std::string failure;           // why no way was found
     std::size_t expansions = 0;    // tries expanded, over every stretch
     std::size_t stretches = 0;     // stretches searched, again ones included
+    std::size_t most_states = 0;   // saved states of the world held at once, at the most
 };
 
 // Searches from the session's current state (a fresh session: the level's start). Leaves the
