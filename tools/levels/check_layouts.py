@@ -15,6 +15,7 @@ Whether every coin can be taken, with no death, is proved by the route search in
 (tools/route: zarvio_route, make_routes.sh, check_seeds.sh), which plays the hero's own code.
 """
 
+import functools
 import json
 import os
 import re
@@ -62,6 +63,13 @@ def lethal_kinds():
         return re.findall(r'\{"(\w+)", effect_at::', f.read())
 
 
+@functools.lru_cache(maxsize=None)
+def tileset_kinds(path):
+    """Each tile's kind in a tileset, by its local id (every level shares the same few tilesets)."""
+    with open(path, encoding="utf-8") as f:
+        return {tile["id"]: tile.get("type", "") for tile in json.load(f).get("tiles", [])}
+
+
 def placed_kinds(n):
     """The kinds level n's map places, whether the layout or a designer in Tiled put them there."""
     path = ml.map_path("room%d" % n)
@@ -69,9 +77,8 @@ def placed_kinds(n):
         m = json.load(f)
     tile_kind = {}
     for ts in m.get("tilesets", []):
-        with open(os.path.join(os.path.dirname(path), ts["source"]), encoding="utf-8") as f:
-            for tile in json.load(f).get("tiles", []):
-                tile_kind[ts["firstgid"] + tile["id"]] = tile.get("type", "")
+        kinds = tileset_kinds(os.path.normpath(os.path.join(os.path.dirname(path), ts["source"])))
+        tile_kind.update({ts["firstgid"] + local: kind for local, kind in kinds.items()})
     # A designer's tile object leaves its class empty: its kind is its tile's.
     kinds = {ml.kind_of(o) or tile_kind.get(o.get("gid", 0) & ~ml.FLIP_BITS, "")
              for layer in m["layers"] for o in layer.get("objects", [])}

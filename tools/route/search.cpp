@@ -340,8 +340,7 @@ private:
 
     // Puts the world in the state of expanded node `at`: its saved state, or that of the nearest
     // node above it that has one, played on down to it (a saved ancestor outlives every node under
-    // it that has no state of its own, see child_made).
-    // Returns how many were played.
+    // it that has no state of its own, see child_made). Returns how many tries it played.
     int reach(int at) {
         std::vector<int> chain;
         for (; nodes_[at].state == not_kept; at = nodes_[at].parent) chain.push_back(at);
